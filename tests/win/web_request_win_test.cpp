@@ -1,9 +1,7 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include <cstdio>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "loopback_http_server_win.h"
 #include "web/startup_visit_win.h"
@@ -17,32 +15,8 @@ using test::HttpResponse;
 using test::LoopbackHttpServer;
 using test::RecordedRequest;
 
-// Ends the whole test program when a test overruns, so that nothing can hang.
-class Watchdog {
- public:
-  explicit Watchdog(DWORD ms) : done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
-    thread_ = std::thread([this, ms] {
-      if (WaitForSingleObject(done_.get(), ms) == WAIT_OBJECT_0) return;
-      std::fprintf(stderr, "%s overran its time limit\n",
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-      std::fflush(stderr);
-      TerminateProcess(GetCurrentProcess(), 3);
-    });
-  }
-  ~Watchdog() {
-    SetEvent(done_.get());
-    thread_.join();
-  }
-
- private:
-  UniqueHandle done_;
-  std::thread thread_;
-};
-
-class WebRequestTest : public ::testing::Test {
- protected:
-  Watchdog limit_{60000};
-};
+// A request that hangs is ended by the test runner (scripts/run-test), which names it.
+class WebRequestTest : public ::testing::Test {};
 
 const std::string kDefaults =
     "\r\nAccept: */*\r\nAccept-Language: zh-cn\r\nContent-Type: application/x-www-form-urlencoded";
