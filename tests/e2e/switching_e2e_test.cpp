@@ -37,6 +37,21 @@ void SetReg(const char* key, const char* name, const std::string& value) {
   ops.WriteRegText(RegRoot::CurrentUser, std::string(key) + "\\" + name, value);
 }
 
+// The full path a process was started from, whatever its bitness and ours: reading its
+// module list (GetModuleFileNameExW) fails from a 32-bit process on a 64-bit one, and
+// QueryFullProcessImageNameW does not exist before Vista.
+std::wstring ImagePath(DWORD pid) {
+  using QueryFn = BOOL(WINAPI*)(HANDLE, DWORD, LPWSTR, PDWORD);
+  const auto query = ProcAddress<QueryFn>(GetModuleHandleW(L"kernel32.dll"), "QueryFullProcessImageNameW");
+  UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+  wchar_t image[MAX_PATH] = L"";
+  DWORD size = MAX_PATH;
+  if (!process || !(query ? query(process.get(), 0, image, &size)
+                          : GetModuleFileNameExW(process.get(), nullptr, image, MAX_PATH)))
+    return L"<unknown>";
+  return image;
+}
+
 // The texts of every shell-folder value, both keys.
 std::vector<std::string> AllShellFolders() {
   std::vector<std::string> values;
@@ -384,12 +399,10 @@ TEST_F(SwitchShellE2E, RestartShellLeavesExactlyOneNewExplorer) {
   EXPECT_FALSE(shell.Running());
   Sleep(500);  // a second shell started late would show now
   EXPECT_TRUE(oneNew());
-  wchar_t windows[MAX_PATH] = L"", image[MAX_PATH] = L"";
+  wchar_t windows[MAX_PATH] = L"";
   GetWindowsDirectoryW(windows, MAX_PATH);
-  UniqueHandle started(
-      OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, PidsNamed(L"explorer.exe").at(0)));
-  ASSERT_TRUE(started && GetModuleFileNameExW(started.get(), nullptr, image, MAX_PATH));
-  EXPECT_EQ(_wcsicmp(image, (std::wstring(windows) + L"\\explorer.exe").c_str()), 0) << Narrow(image);
+  const std::wstring image = ImagePath(PidsNamed(L"explorer.exe").at(0));
+  EXPECT_EQ(_wcsicmp(image.c_str(), (std::wstring(windows) + L"\\explorer.exe").c_str()), 0) << Narrow(image);
 }
 
 // ---- restore ----
