@@ -86,13 +86,17 @@ class WayBackShellE2E : public ::testing::Test {
       ops.DeleteRegValue(RegRoot::CurrentUser, usf, name);
     }
     // Shell Folders agrees with User Shell Folders, as on a real system: a shell that
-    // starts again may rewrite the first from the second.
+    // starts again may rewrite the first from the second. The user's Desktop exists:
+    // Wine's explorer.exe crashes at start on a Desktop value naming no folder.
+    const std::wstring ownDesktop = own / L"我的\\Desktop";
+    ASSERT_TRUE(CreateDirectoryW((own / L"我的").c_str(), nullptr) && CreateDirectoryW(ownDesktop.c_str(), nullptr));
+    const std::string desktop = Narrow(ownDesktop);
     for (const RegValue& value :
-         {Sz("Desktop", "D:\\我的\\Desktop"), Sz("Personal", "E:\\Documents"),
+         {Sz("Desktop", desktop), Sz("Personal", "E:\\Documents"),
           Sz("AppData", "C:\\users\\me\\AppData\\Roaming"), Sz("Velkor Long", std::string(300, 'L')),
           RegValue{"Velkor Unterminated", kRegSz, std::string("D\0:\0\\\0", 6)}})
       ASSERT_TRUE(ops.WriteRegValue(RegRoot::CurrentUser, sf, value));
-    for (const RegValue& value : {Expand("Desktop", "D:\\我的\\Desktop"), Expand("Personal", "E:\\Documents"),
+    for (const RegValue& value : {Expand("Desktop", desktop), Expand("Personal", "E:\\Documents"),
                                   Sz("AppData", "C:\\users\\me\\AppData\\Roaming"), Sz("Favorites", "D:\\Favorites")})
       ASSERT_TRUE(ops.WriteRegValue(RegRoot::CurrentUser, usf, value));
     before = *ReadShellFolders(ops);
@@ -149,6 +153,7 @@ class WayBackShellE2E : public ::testing::Test {
   Win32PlatformOps ops;
   ShellFoldersKept kept;
   NewShellsEnded newShells;
+  test::TempDir own;
   ShellFolderSnapshot before;
   ProgramUnderTest program;
   HWND main = nullptr;
@@ -185,9 +190,7 @@ TEST_F(WayBackShellE2E, TwoSwitchesThenTheExactRestoreBringsBackEveryValue) {
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   ExpectAsBefore();  // every value of both keys, byte for byte and type for type
   EXPECT_TRUE(WaitFor([&] { return State(1) == "-"; }));
-  // That the shell is started again is checked natively (way_back_test.cpp): Wine's own
-  // explorer.exe, started on its own without a desktop, may end at once by a fault of
-  // its own, so whether one is still running here says nothing about the program.
+  // That the shell is started again is checked natively (way_back_test.cpp).
 }
 
 TEST_F(WayBackShellE2E, RefusedWriteLeavesTheKeysAsBeforeTheSwitch) {
