@@ -593,10 +593,13 @@ using Wow64ShellE2E = ProfilesFixture;
 TEST_F(Wow64ShellE2E, SwitchWritesWhereThe64BitShellReadsAndEndsIt) {
   BOOL wow64 = FALSE;
   ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64) && wow64) << "a 32-bit test under a 64-bit prefix";
-  ShellFoldersGuard::MarkAll();
+  // Up with its window before the values are marked: Wine's explorer.exe ends or
+  // crashes at start on a Desktop value naming no folder, such as the marks.
   const UniqueHandle shell64 = Start64BitExplorer();
   ASSERT_TRUE(shell64);
   ASSERT_TRUE(Is64BitProcess(GetProcessId(shell64.get())));
+  ASSERT_TRUE(WaitFor([&] { return FindWindowOf(GetProcessId(shell64.get()), nullptr, nullptr) != nullptr; }));
+  ShellFoldersGuard::MarkAll();
   HWND main = StartProgram();
   ASSERT_TRUE(main);
   const std::vector<DWORD> shells = PidsNamed(L"explorer.exe");
