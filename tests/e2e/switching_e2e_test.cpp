@@ -89,9 +89,14 @@ class ShellFoldersGuard {
       else
         SHDeleteValueW(HKEY_CURRENT_USER, s.key.c_str(), s.name.c_str());
     }
+    test::RemoveTreeW(L"C:\\before");
   }
-  // Gives every value a recognisable text: "C:\before\" + value name.
+  // Gives every value a recognisable text: "C:\before\" + value name, a folder that
+  // exists: Wine's explorer.exe crashes on a Desktop value naming no folder.
   static void MarkAll() {
+    CreateDirectoryW(L"C:\\before", nullptr);
+    for (const ShellFolder& folder : kShellFolderTable)
+      CreateDirectoryW((L"C:\\before\\" + Widen(folder.valueName)).c_str(), nullptr);
     for (const char* key : kKeys)
       for (const ShellFolder& folder : kShellFolderTable)
         SetReg(key, folder.valueName, std::string("C:\\before\\") + folder.valueName);
@@ -593,13 +598,11 @@ using Wow64ShellE2E = ProfilesFixture;
 TEST_F(Wow64ShellE2E, SwitchWritesWhereThe64BitShellReadsAndEndsIt) {
   BOOL wow64 = FALSE;
   ASSERT_TRUE(IsWow64Process(GetCurrentProcess(), &wow64) && wow64) << "a 32-bit test under a 64-bit prefix";
-  // Up with its window before the values are marked: Wine's explorer.exe ends or
-  // crashes at start on a Desktop value naming no folder, such as the marks.
+  ShellFoldersGuard::MarkAll();
   const UniqueHandle shell64 = Start64BitExplorer();
   ASSERT_TRUE(shell64);
   ASSERT_TRUE(Is64BitProcess(GetProcessId(shell64.get())));
   ASSERT_TRUE(WaitFor([&] { return FindWindowOf(GetProcessId(shell64.get()), nullptr, nullptr) != nullptr; }));
-  ShellFoldersGuard::MarkAll();
   HWND main = StartProgram();
   ASSERT_TRUE(main);
   const std::vector<DWORD> shells = PidsNamed(L"explorer.exe");
