@@ -9,6 +9,8 @@
 namespace velkor {
 
 inline constexpr char kDesktopFolder[] = "\\Desktop";
+// Spelled so ("Winows") on purpose: profiles made by earlier versions hold a shortcut of
+// exactly this name, and creation replaces it rather than adding a second one.
 inline constexpr char kShortcutName[] = "\\WinowsVelkor.lnk";
 
 struct ShellFolder {

@@ -64,6 +64,7 @@ constexpr char kHexModeHint[] = "  请在查找内容-16进制之后输入你需
 constexpr char kBrowseTitle[] = "Please choose a catalogue";
 constexpr int kStatusPartPadding = 14;
 
+// Enabled as this window always has on opening; the search itself needs no privilege, so a refusal is ignored.
 void EnableDebugPrivilege() {
   HANDLE raw = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw)) return;
