@@ -13,6 +13,11 @@ namespace velkor {
 // current directory.
 bool IsAbsolutePath(std::string_view path);
 
+// Whether a name reaches a device instead of a file: CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// COM0 to COM9 and LPT0 to LPT9, in any case, also with an extension or trailing spaces
+// ("nul.txt", "com1 ").
+bool IsDeviceName(std::string_view name);
+
 // The canonical form of `path`, relative spellings resolved against `currentDir`
 // (itself absolute). Nothing for what cannot name a folder for certain: an empty
 // text, device names (CON, NUL, ...), "\\?\" and "\\.\" names, characters names cannot

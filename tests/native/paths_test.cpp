@@ -40,6 +40,14 @@ TEST(CanonicalPath, EverySpellingResolvesToWhatItNamesOrIsRefused) {
   EXPECT_EQ(CanonicalPath(deep, cwd).value_or(kNone), deep);
 }
 
+TEST(DeviceNames, AnyCaseWithOrWithoutExtension) {
+  for (const char* device : {"CON", "prn", "Aux", "nul.txt", "NUL .x.y", "com0", "COM9", "lpt1.log", "LPT0", "CONIN$",
+                             "conout$.txt", "com1 "})
+    EXPECT_TRUE(IsDeviceName(device)) << device;
+  for (const char* name : {"", "CON1", "COM10", "console", "LPT", "xnul", "nul_", "工作", ".nul", "COMA"})
+    EXPECT_FALSE(IsDeviceName(name)) << name;
+}
+
 TEST(CanonicalPath, OnlyDriveAndSharePathsAreAbsolute) {
   for (const char* p : {"D:\\", "D:/x", "\\\\srv\\share", "\\\\srv\\share\\x"}) EXPECT_TRUE(IsAbsolutePath(p)) << p;
   for (const char* p : {"D:", "D:.", "D:x", "\\x", "\\.", ".", "..\\run", "x", "\\\\srv", "\\\\srv\\"})
