@@ -17,6 +17,12 @@ std::string TrimSpaces(std::string_view text);
 
 // Appends the UTF-8 form of the code point `c`.
 void AppendUtf8(std::string& out, char32_t c);
+// Length of the well-formed UTF-8 sequence at `at`, its code point in `c`; 0 for bytes
+// that are none (a stray or cut byte, an overlong form, a surrogate, beyond U+10FFFF).
+size_t DecodeUtf8(std::string_view utf8, size_t at, char32_t& c);
+// The UTF-16 code units of a UTF-8 text, characters beyond U+FFFF as surrogate pairs; a
+// byte that starts no well-formed sequence becomes U+FFFD, as the system converts it.
+std::u16string Utf16Units(std::string_view utf8);
 
 // Case folded as the file system folds names: every letter of the common scripts
 // (Latin, Greek, Cyrillic, Armenian, full-width forms, ...) to upper case, one code
