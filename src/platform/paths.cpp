@@ -152,9 +152,11 @@ bool PathWithin(std::string_view inner, std::string_view outer) {
   return out.ends_with('\\') || in[out.size()] == '\\';
 }
 
-std::string ExtendedLengthPath(std::string_view canonical) {
-  if (canonical.starts_with("\\\\")) return "\\\\?\\UNC\\" + std::string(canonical.substr(2));
-  return "\\\\?\\" + std::string(canonical);
+std::string ExtendedLengthPath(std::string_view path) {
+  if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\")) return std::string(path);
+  if (path.starts_with("\\\\")) return "\\\\?\\UNC\\" + std::string(path.substr(2));
+  if (path.size() >= 3 && IsLetter(path[0]) && path[1] == ':' && path[2] == '\\') return "\\\\?\\" + std::string(path);
+  return std::string(path);
 }
 
 }  // namespace velkor

@@ -33,8 +33,9 @@ std::string ParentPath(std::string_view canonical);
 bool SamePath(std::string_view a, std::string_view b);
 // `inner` is `outer` or lies below it (canonical paths).
 bool PathWithin(std::string_view inner, std::string_view outer);
-// The name the system takes literally, without its own trimming of dots and spaces:
-// "\\?\X:\..." or "\\?\UNC\server\share\...".
-std::string ExtendedLengthPath(std::string_view canonical);
+// The name the system takes literally, without its own trimming of dots and spaces or
+// the MAX_PATH limit: "\\?\X:\..." or "\\?\UNC\server\share\...". A name in the literal
+// or device namespace ("\\?\", "\\.\") and a relative one stay as they are.
+std::string ExtendedLengthPath(std::string_view path);
 
 }  // namespace velkor
