@@ -59,7 +59,7 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return true;
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
-      if (LOWORD(lp) == WM_RBUTTONUP) PopUp("托盘菜单");
+      if (LOWORD(lp) == WM_RBUTTONUP) PopUp(kTrayMenu);
       return true;
     case WM_DESTROY:
       RemoveTrayIcon();
@@ -135,14 +135,14 @@ void MainWindow::OnCommand(int command, int /*code*/) {
 
 void MainWindow::OnNotify(const NMHDR& header) {
   if (header.idFrom != kIdList) return;
-  if (header.code == NM_RCLICK) PopUp("右键菜单");
+  if (header.code == NM_RCLICK) PopUp(kListMenu);
   if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir);
   if (header.code == LVN_GETINFOTIPW)
     rows_.FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
 }
 
-void MainWindow::PopUp(const char* menuCaption) {
-  const UniqueMenu menu = BuildPopupMenu(kMainMenu, menuCaption);
+void MainWindow::PopUp(std::span<const MenuItem> items) {
+  const UniqueMenu menu = BuildPopupMenu(items);
   PopUpMenuAtCursor(Handle(), menu.get(), 3);
 }
 

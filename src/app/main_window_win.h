@@ -40,7 +40,7 @@ class MainWindow : public DesignedWindow {
 
  private:
   void OnNotify(const NMHDR& header);
-  void PopUp(const char* menuCaption);
+  void PopUp(std::span<const MenuItem> items);
   void AddTrayIcon();
   void RemoveTrayIcon();
   void Hide();
