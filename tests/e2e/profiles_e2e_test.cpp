@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
+#include "app/settings_window_win.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_view.h"
+#include "catalogue/properties_window_win.h"
 #include "driver_win.h"
+#include "platform/input_box_win.h"
 #include "platform/platform_ops_win.h"
 #include "platform/proc_address_win.h"
 #include "unix_side_win.h"
@@ -135,12 +138,12 @@ TEST_F(ProfilesE2E, PropertiesAndDeletion) {
   ChooseCommand(main, kCmdProperties);
   HWND properties = WaitWindow(program.Pid(), L"桌面属性");
   ASSERT_TRUE(properties);
-  EXPECT_EQ(ControlText(properties, 102), "工作");
-  EXPECT_EQ(ControlText(properties, 106), "---");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdTitle), "工作");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdSize), "---");
   SYSTEMTIME now;
   GetLocalTime(&now);
-  EXPECT_EQ(ControlText(properties, 104).rfind(std::to_string(now.wYear) + "年", 0), 0u)
-      << ControlText(properties, 104);
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdDate).rfind(std::to_string(now.wYear) + "年", 0), 0u)
+      << ControlText(properties, PropertiesWindow::kIdDate);
   SaveScreenshot(properties, "properties");
   // With no row selected, the open window is brought back, not refused.
   ShowWindow(properties, SW_MINIMIZE);
@@ -149,8 +152,8 @@ TEST_F(ProfilesE2E, PropertiesAndDeletion) {
   ChooseCommand(main, kCmdProperties);
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(properties); }));
   EXPECT_FALSE(WaitMessageBox(program.Pid(), 500)) << "no question about the selection";
-  EXPECT_EQ(ControlText(properties, 102), "工作");
-  ClickButton(properties, 107);
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdTitle), "工作");
+  ClickButton(properties, PropertiesWindow::kIdClose);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties); }));
 
   // A link inside the profile that points outside it: the folder it points to keeps
@@ -215,8 +218,8 @@ TEST(ProfilesOnDiskE2E, MissingFolderDateAndRunningProfileRefusal) {
   ChooseCommand(main, kCmdProperties);
   HWND properties = WaitWindow(program.Pid(), L"桌面属性");
   ASSERT_TRUE(properties);
-  EXPECT_EQ(ControlText(properties, 104), "1899年12月30日");
-  EXPECT_EQ(ControlText(properties, 106), "0 MB");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdDate), "1899年12月30日");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdSize), "0 MB");
   PostMessageW(properties, WM_CLOSE, 0, 0);
 
   SelectRow(program.List(), 1);
@@ -232,11 +235,11 @@ TEST_F(ProfilesE2E, SettingsPasswordTrayAndExit) {
   HWND settings = WaitWindow(program.Pid(), L"系统设置");
   ASSERT_TRUE(settings);
   SaveScreenshot(settings, "settings");
-  ClickButton(settings, 102);
+  ClickButton(settings, SettingsWindow::kIdPassword);
   HWND input = WaitWindow(program.Pid(), L"安全密码");
   ASSERT_TRUE(input);
   SaveScreenshot(input, "settings_password");
-  SetControlText(input, 101, "pw1");
+  SetControlText(input, kIdInputText, "pw1");
   PostMessageW(input, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "记录已更新，请牢记密码：pw1");
   PostMessageW(settings, WM_CLOSE, 0, 0);
