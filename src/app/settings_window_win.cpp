@@ -5,7 +5,7 @@
 namespace velkor {
 namespace {
 
-using enum SettingsWindow::Control;
+using enum SettingsWindow::ControlId;
 
 using namespace design;
 // clang-format off

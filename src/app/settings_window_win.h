@@ -10,7 +10,7 @@ namespace velkor {
 
 class SettingsWindow : public SecondaryWindow {
  public:
-  enum Control : int { kIdGroup = 100, kIdAutoStart, kIdPassword };
+  enum ControlId : int { kIdGroup = 100, kIdAutoStart, kIdPassword };
 
   SettingsWindow(PlatformOps& ops, std::string& heldPassword);
 

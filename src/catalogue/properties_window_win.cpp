@@ -5,7 +5,7 @@
 namespace velkor {
 namespace {
 
-using enum PropertiesWindow::Control;
+using enum PropertiesWindow::ControlId;
 
 using namespace design;
 // clang-format off

@@ -9,7 +9,7 @@ namespace velkor {
 
 class PropertiesWindow : public SecondaryWindow {
  public:
-  enum Control : int {
+  enum ControlId : int {
     kIdGroup = 100,
     kIdTitleLabel,
     kIdTitle,

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 namespace velkor {
@@ -80,6 +82,15 @@ constexpr ControlSpec Picture(int id, const char* name, Place p) {
   return Make(ControlKind::Picture, id, name, p, nullptr);
 }
 }  // namespace design
+
+// One design table from pieces, some of them made from rows of a data table.
+template <size_t... N>
+constexpr std::array<ControlSpec, (N + ...)> JoinControls(const std::array<ControlSpec, N>&... pieces) {
+  std::array<ControlSpec, (N + ...)> out{};
+  size_t at = 0;
+  ((std::copy(pieces.begin(), pieces.end(), out.begin() + at), at += N), ...);
+  return out;
+}
 
 constexpr bool IdsAreUnique(std::span<const ControlSpec> controls) {
   for (size_t i = 0; i < controls.size(); ++i)

@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
 #include "app/settings_window_win.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_view.h"
+#include "catalogue/creation_window_win.h"
 #include "catalogue/properties_window_win.h"
 #include "driver_win.h"
 #include "platform/input_box_win.h"
@@ -16,8 +18,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// Control ids of the creation window, as its design table numbers them.
-enum : int { kTitleBox = 111, kCreateButton = 112, kNextPage = 113, kPreviousPage = 123, kSelectAll = 139 };
+using enum CreationWindow::ControlId;
 
 bool IsDir(const std::wstring& path) {
   const DWORD attrs = GetFileAttributesW(path.c_str());
@@ -54,8 +55,8 @@ class ProfilesE2E : public ::testing::Test {
   // Types a title and presses the create button; returns the message shown.
   std::string CreateByButton(const std::string& title) {
     HWND window = OpenCreation();
-    SetControlText(window, kTitleBox, title);
-    ClickButton(window, kCreateButton);
+    SetControlText(window, kIdTitle, title);
+    ClickButton(window, kIdCreate);
     const std::string message = Reply(program.Pid(), IDOK);
     if (message.find("创建完毕") != std::string::npos) WaitFor([&] { return !IsWindow(window); });
     return message;
@@ -73,13 +74,16 @@ TEST_F(ProfilesE2E, CreateWithAllOptionsThenWithNone) {
   for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"创建新桌面"));) count += IsWindowVisible(w) ? 1 : 0;
   EXPECT_EQ(count, 1);
   SaveScreenshot(window, "creation_page0");
-  ClickButton(window, kNextPage);
-  ClickButton(window, kSelectAll);
-  ASSERT_TRUE(WaitFor([&] { return IsChecked(window, 131) && IsChecked(window, 138); }));
+  ClickButton(window, kIdNextPage);
+  ClickButton(window, kIdSelectAll);
+  ASSERT_TRUE(WaitFor([&] {
+    return std::all_of(kOptionalFolders.begin(), kOptionalFolders.end(),
+                       [&](const ShellFolder& folder) { return IsChecked(window, folder.box.id); });
+  }));
   SaveScreenshot(window, "creation_page1");
-  ClickButton(window, kPreviousPage);
-  SetControlText(window, kTitleBox, "工作");
-  ClickButton(window, kCreateButton);
+  ClickButton(window, kIdPreviousPage);
+  SetControlText(window, kIdTitle, "工作");
+  ClickButton(window, kIdCreate);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "[工作]创建完毕！");
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
 
@@ -102,21 +106,21 @@ TEST_F(ProfilesE2E, CreateWithAllOptionsThenWithNone) {
 TEST_F(ProfilesE2E, DuplicateQuestionEnterAndRefusedTitles) {
   ASSERT_EQ(CreateByButton("desk"), "[desk]创建完毕！");
   HWND window = OpenCreation();
-  SetControlText(window, kTitleBox, "DESK");
-  ClickButton(window, kCreateButton);
+  SetControlText(window, kIdTitle, "DESK");
+  ClickButton(window, kIdCreate);
   HWND reminder = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (reminder = FindWindowOf(program.Pid(), L"#32770", L"友情提醒")) != nullptr; }));
   EXPECT_EQ(MessageBoxText(reminder), "列表中存在重复的名称了,您确定继续创建吗？");
   SaveScreenshot(reminder, "creation_reminder");
   Answer(reminder, IDCANCEL);
-  EXPECT_TRUE(WaitFor([&] { return ControlText(window, kTitleBox).empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(window, kIdTitle).empty(); }));
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(ReadRows(program.List(), kColumnCount).size(), 1u);
 
   // Enter in the title box creates without asking.
-  SetControlText(window, kTitleBox, "desk");
+  SetControlText(window, kIdTitle, "desk");
   SetForegroundWindow(window);
-  PostMessageW(GetDlgItem(window, kTitleBox), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(GetDlgItem(window, kIdTitle), WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "[desk]创建完毕！");
   EXPECT_EQ(ReadRows(program.List(), kColumnCount).size(), 2u);
 
@@ -290,7 +294,7 @@ TEST_F(ProfilesE2E, EscapeClosesEverySecondaryWindow) {
 TEST_F(ProfilesE2E, EscapeAsksBeforeDroppingATypedTitle) {
   HWND window = OpenCreation();
   ASSERT_TRUE(window);
-  SetControlText(window, kTitleBox, "未保存");
+  SetControlText(window, kIdTitle, "未保存");
   PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
   HWND box = WaitMessageBox(program.Pid());
   ASSERT_TRUE(box);
@@ -299,7 +303,7 @@ TEST_F(ProfilesE2E, EscapeAsksBeforeDroppingATypedTitle) {
   Answer(box, IDCANCEL);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(ControlText(window, kTitleBox), "未保存");
+  EXPECT_EQ(ControlText(window, kIdTitle), "未保存");
   PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "关闭窗口将丢弃已填写的内容，确定关闭吗？");
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
