@@ -28,6 +28,10 @@ enum Command : int {
   kCmdExactRestore,
 };
 
+// The hidden top-level menus that pop up: the list's and the tray icon's.
+inline constexpr char kListMenuCaption[] = "右键菜单";
+inline constexpr char kTrayMenuCaption[] = "托盘菜单";
+
 // clang-format off
 inline constexpr MenuItem kMainMenu[] = {
     {"程序设定", 0, true, kCmdNone},
@@ -46,7 +50,7 @@ inline constexpr MenuItem kMainMenu[] = {
     {"桌面分类", 1, true, kCmdClassify},
     {"-", 1, true, kCmdNone},
     {"重启桌面", 1, true, kCmdRestartShell},
-    {"右键菜单", 0, false, kCmdNone},
+    {kListMenuCaption, 0, false, kCmdNone},
     {"新建桌面", 1, true, kCmdNewDesktop},
     {"-", 1, true, kCmdNone},
     {"进入桌面", 1, true, kCmdEnterDesktop},
@@ -68,11 +72,15 @@ inline constexpr MenuItem kMainMenu[] = {
     {"公司网站", 1, true, kCmdWebsite},
     {"-", 1, true, kCmdNone},
     {"版本信息", 1, true, kCmdVersion},
-    {"托盘菜单", 0, false, kCmdNone},
+    {kTrayMenuCaption, 0, false, kCmdNone},
     {"显示", 1, true, kCmdShow},
     {"-", 1, true, kCmdNone},
     {"退出", 1, true, kCmdExit},
 };
 // clang-format on
+
+inline constexpr std::span<const MenuItem> kListMenu = MenuChildren(kMainMenu, kListMenuCaption);
+inline constexpr std::span<const MenuItem> kTrayMenu = MenuChildren(kMainMenu, kTrayMenuCaption);
+static_assert(!kListMenu.empty() && !kTrayMenu.empty(), "a popup menu without items");
 
 }  // namespace velkor

@@ -5,11 +5,9 @@
 
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
-#include "platform/later_windows_win.h"
 #include "platform/menu_builder_win.h"
 #include "platform/text_win.h"
 #include "platform/win_util_win.h"
-#include "platform/window_design_win.h"
 #include "switching/shell_backup.h"
 #include "switching/shell_restart.h"
 #include "switching/switching.h"
@@ -34,70 +32,63 @@ constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=vel
 }  // namespace
 
 MainWindow::MainWindow(PlatformOps& ops, AppPaths paths, std::string site)
-    : ops_(ops), paths_(std::move(paths)), site_(std::move(site)), context_{ops_, rows_, paths_} {}
+    : DesignedWindow(kDesign, KeyHandling::Plain),
+      ops_(ops),
+      paths_(std::move(paths)),
+      site_(std::move(site)),
+      context_{ops_, rows_, paths_} {}
 
 bool MainWindow::Create(int showCommand) {
-  RegisterWindowClass(kMainWindowClass, RoutedWindowProc<MainWindow>);
-  window_ = CreateDesignedWindow(kDesign, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, this,
-                                 BuildMenuBar(kMainMenu).release());
-  if (!window_) return false;
-  ShowWindow(window_, showCommand);
-  UpdateWindow(window_);
+  if (!CreateFromDesign(BuildMenuBar(kMainMenu).release())) return false;
+  ShowWindow(Handle(), showCommand);
+  UpdateWindow(Handle());
   return true;
 }
 
-LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
+  result = 0;
   switch (msg) {
-    case WM_CREATE: return OnCreate() ? 0 : -1;
     case WM_SIZE:
       if (wp == SIZE_MINIMIZED) Hide();
-      return 0;
-    case WM_DPICHANGED:
-      FollowDpiChange(window_, lp);
-      font_.reset(CreateMessageFont(WindowDpi(window_)));
-      LayoutControls(window_, kControls, font_.get());
-      ScaleCatalogueColumns(rows_.Handle(), WindowDpi(window_));
-      return 0;
-    case WM_COMMAND: OnCommand(LOWORD(wp)); return 0;
+      return true;
     case WM_INITMENUPOPUP:
       // The way back is offered only while a backup can be read.
       EnableMenuItem(reinterpret_cast<HMENU>(wp), kCmdExactRestore,
                      MF_BYCOMMAND | (BackupAvailable(ops_, paths_.ConfigRoot()) ? MF_ENABLED : MF_GRAYED));
-      return 0;
-    case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return 0;
+      return true;
+    case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return true;
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
-      if (LOWORD(lp) == WM_RBUTTONUP) PopUp("托盘菜单");
-      return 0;
+      if (LOWORD(lp) == WM_RBUTTONUP) PopUp(kTrayMenu);
+      return true;
     case WM_DESTROY:
       RemoveTrayIcon();
       PostQuitMessage(0);
-      return 0;
+      return true;
   }
   if (msg == taskbarCreated_ && msg != 0) {
     AddTrayIcon();  // the shell started again: the icon must be added anew
-    return 0;
+    return true;
   }
-  return DefWindowProcW(window_, msg, wp, lp);
+  return false;
 }
 
+void MainWindow::OnDpiChanged() { ScaleCatalogueColumns(rows_.Handle(), Dpi()); }
+
 bool MainWindow::OnCreate() {
-  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, window_, true, kMainWindowClass)) return false;
+  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, Handle(), true, kMainWindowClass)) return false;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
-  icon_ = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
+  icon_ = reinterpret_cast<HICON>(GetClassLongPtrW(Handle(), GCLP_HICON));
   if (!icon_) icon_ = LoadIconW(nullptr, IDI_APPLICATION);
   AddTrayIcon();
 
-  SetWindowTextW(window_, Widen(MainWindowTitle(OsGenerationOf(ops_.Version()))).c_str());
+  SetWindowTextW(Handle(), Widen(MainWindowTitle(OsGenerationOf(ops_.Version()))).c_str());
   EnsureConfigFolders(ops_, paths_);
 
-  const UINT dpi = WindowDpi(window_);
-  font_.reset(CreateMessageFont(dpi));
-  CreateControls(window_, kControls, font_.get());
-  HWND list = GetDlgItem(window_, kIdList);
+  HWND list = Control(kIdList);
   ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP);
   AddCatalogueColumns(list);
-  ScaleCatalogueColumns(list, dpi);
+  ScaleCatalogueColumns(list, Dpi());
   rows_.Attach(list);
 
   {
@@ -108,7 +99,7 @@ bool MainWindow::OnCreate() {
   return true;
 }
 
-void MainWindow::OnCommand(int command) {
+void MainWindow::OnCommand(int command, int /*code*/) {
   switch (command) {
     case kCmdNewDesktop: creation_.OpenOnce(); break;
     case kCmdClassify: classification_.OpenOnce(); break;
@@ -144,21 +135,21 @@ void MainWindow::OnCommand(int command) {
 
 void MainWindow::OnNotify(const NMHDR& header) {
   if (header.idFrom != kIdList) return;
-  if (header.code == NM_RCLICK) PopUp("右键菜单");
+  if (header.code == NM_RCLICK) PopUp(kListMenu);
   if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir);
   if (header.code == LVN_GETINFOTIPW)
     rows_.FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
 }
 
-void MainWindow::PopUp(const char* menuCaption) {
-  const UniqueMenu menu = BuildPopupMenu(kMainMenu, menuCaption);
-  PopUpMenuAtCursor(window_, menu.get(), 3);
+void MainWindow::PopUp(std::span<const MenuItem> items) {
+  const UniqueMenu menu = BuildPopupMenu(items);
+  PopUpMenuAtCursor(Handle(), menu.get(), 3);
 }
 
 void MainWindow::AddTrayIcon() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
-  data.hWnd = window_;
+  data.hWnd = Handle();
   data.uID = kTrayId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = kTrayMessage;
@@ -170,20 +161,20 @@ void MainWindow::AddTrayIcon() {
 void MainWindow::RemoveTrayIcon() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
-  data.hWnd = window_;
+  data.hWnd = Handle();
   data.uID = kTrayId;
   Shell_NotifyIconW(NIM_DELETE, &data);
 }
 
-void MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
+void MainWindow::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
 void MainWindow::Show() {
-  ShowWindow(window_, SW_SHOW);
-  ShowWindow(window_, SW_SHOWNORMAL);
+  ShowWindow(Handle(), SW_SHOW);
+  ShowWindow(Handle(), SW_SHOWNORMAL);
 }
 
 void MainWindow::ConfirmExit() {
-  if (ops_.ShowMessage("您确定退出软件吗？", Buttons::OkCancel) == kOk) DestroyWindow(window_);
+  if (ops_.ShowMessage("您确定退出软件吗？", Buttons::OkCancel) == kOk) DestroyWindow(Handle());
 }
 
 }  // namespace velkor

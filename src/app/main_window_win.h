@@ -12,9 +12,8 @@
 #include "catalogue/creation_window_win.h"
 #include "catalogue/list_view_rows_win.h"
 #include "catalogue/properties_window_win.h"
-#include "platform/handles_win.h"
+#include "platform/designed_window_win.h"
 #include "platform/platform_ops.h"
-#include "platform/window_design_win.h"
 #include "switching/restore_window_win.h"
 #include "tools/classification_window_win.h"
 #include "tools/search_window_win.h"
@@ -24,25 +23,24 @@ namespace velkor {
 inline constexpr wchar_t kMainWindowClass[] = L"VelkorMainWindow";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 
-class MainWindow {
+class MainWindow : public DesignedWindow {
  public:
   // `site`: the maker's web site, visited at start and opened by "公司网站".
   MainWindow(PlatformOps& ops, AppPaths paths, std::string site);
-  MainWindow(const MainWindow&) = delete;
-  MainWindow& operator=(const MainWindow&) = delete;
 
   // Creates and shows the window. False when another instance runs already.
   bool Create(int showCommand);
-  HWND Handle() const { return window_; }
   CatalogueContext& Context() { return context_; }
 
+ protected:
+  bool OnCreate() override;
+  void OnCommand(int command, int code) override;
+  void OnDpiChanged() override;
+  bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
  private:
-  friend LRESULT CALLBACK RoutedWindowProc<MainWindow>(HWND, UINT, WPARAM, LPARAM);
-  LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
-  bool OnCreate();
-  void OnCommand(int command);
   void OnNotify(const NMHDR& header);
-  void PopUp(const char* menuCaption);
+  void PopUp(std::span<const MenuItem> items);
   void AddTrayIcon();
   void RemoveTrayIcon();
   void Hide();
@@ -55,8 +53,6 @@ class MainWindow {
   ListViewRows rows_;
   CatalogueContext context_;
   std::string heldPassword_;
-  HWND window_ = nullptr;
-  UniqueFont font_;
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
   SingleInstance instance_;

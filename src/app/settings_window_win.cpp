@@ -5,7 +5,7 @@
 namespace velkor {
 namespace {
 
-enum : int { kIdGroup = 100, kIdAutoStart, kIdPassword };
+using enum SettingsWindow::ControlId;
 
 using namespace design;
 // clang-format off

@@ -10,6 +10,8 @@ namespace velkor {
 
 class SettingsWindow : public SecondaryWindow {
  public:
+  enum ControlId : int { kIdGroup = 100, kIdAutoStart, kIdPassword };
+
   SettingsWindow(PlatformOps& ops, std::string& heldPassword);
 
  protected:

@@ -4,14 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include "catalogue/profile_layout.h"
 #include "catalogue/row_list.h"
 #include "platform/platform_ops.h"
 
 namespace velkor {
-
-inline constexpr char kShellFoldersKey[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-inline constexpr char kUserShellFoldersKey[] =
-    "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\User Shell Folders";
 
 // Whole mebibytes followed by " MB".
 std::string SizeText(uint64_t bytes);

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "catalogue/catalogue_file.h"
-#include "catalogue/profile_layout.h"
 #include "catalogue/protected_places.h"
 #include "platform/text.h"
 
@@ -63,7 +62,7 @@ CreationResult CreateProfile(CatalogueContext& context, const CreationRequest& r
     }
     ops.CreateShortcut(desktop + kShortcutName, context.paths.ExecutablePath());
     for (size_t i = 0; i < request.options.size(); ++i)
-      if (request.options[i]) ops.MakeDirectory(root + kShellFolderTable[i + 1].profileFolder);
+      if (request.options[i]) ops.MakeDirectory(root + kOptionalFolders[i].profileFolder);
   }
 
   CatalogueRow row;

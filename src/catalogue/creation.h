@@ -5,13 +5,14 @@
 #include <string>
 
 #include "catalogue/catalogue_context.h"
+#include "catalogue/profile_layout.h"
 
 namespace velkor {
 
 struct CreationRequest {
   std::string title;
   std::string customPath;         // empty: a normal profile under the profiles folder
-  std::array<bool, 8> options{};  // the optional folders: rows 1 to 8 of kShellFolderTable
+  std::array<bool, kOptionalFolders.size()> options{};  // one for each of kOptionalFolders
 };
 
 // Asks once for every row whose title contains `title` (ASCII letters folded). Cancel

@@ -8,6 +8,21 @@ namespace velkor {
 
 class CreationWindow : public SecondaryWindow {
  public:
+  // The option boxes take their ids from the shell-folder table (OptionBox).
+  enum ControlId : int {
+    kIdTab = 100,
+    kIdStatus,
+    kIdTitleLabel = 110,
+    kIdTitle,
+    kIdCreate,
+    kIdNextPage,
+    kIdPathLabel = 120,
+    kIdPath,
+    kIdBrowse,
+    kIdPreviousPage,
+    kIdSelectAll = 139,
+  };
+
   explicit CreationWindow(CatalogueContext& context);
 
  protected:

@@ -1,6 +1,6 @@
 #include "catalogue/profile_layout.h"
 
-#include <cctype>
+#include "platform/paths.h"
 
 namespace velkor {
 namespace {
@@ -9,15 +9,6 @@ bool HasControlCharacter(const std::string& text) {
   for (unsigned char c : text)
     if (c < 0x20 || c == 0x7F) return true;
   return false;
-}
-
-bool IsDeviceName(const std::string& title) {
-  std::string base = title.substr(0, title.find('.'));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  for (char& c : base) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
-         base[3] <= '9';
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 namespace velkor {
 namespace {
 
-enum : int { kIdGroup = 100, kIdTitleLabel, kIdTitle, kIdDateLabel, kIdDate, kIdSizeLabel, kIdSize, kIdClose };
+using enum PropertiesWindow::ControlId;
 
 using namespace design;
 // clang-format off

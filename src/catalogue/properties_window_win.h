@@ -9,6 +9,17 @@ namespace velkor {
 
 class PropertiesWindow : public SecondaryWindow {
  public:
+  enum ControlId : int {
+    kIdGroup = 100,
+    kIdTitleLabel,
+    kIdTitle,
+    kIdDateLabel,
+    kIdDate,
+    kIdSizeLabel,
+    kIdSize,
+    kIdClose
+  };
+
   explicit PropertiesWindow(CatalogueContext& context);
 
  protected:

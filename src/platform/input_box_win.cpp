@@ -7,9 +7,6 @@
 namespace velkor {
 namespace {
 
-constexpr int kPromptId = 100;
-constexpr int kEditId = 101;
-
 // Builds an in-memory dialog template (DLGTEMPLATE and its items, WORD aligned).
 class TemplateWriter {
  public:
@@ -47,15 +44,15 @@ INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
     case WM_INITDIALOG: {
       auto* state = reinterpret_cast<State*>(lp);
       SetWindowLongPtrW(dlg, DWLP_USER, lp);
-      SetDlgItemTextW(dlg, kPromptId, state->prompt->c_str());
+      SetDlgItemTextW(dlg, kIdInputPrompt, state->prompt->c_str());
       return TRUE;
     }
     case WM_COMMAND:
       if (LOWORD(wp) == IDOK) {
         auto* state = reinterpret_cast<State*>(GetWindowLongPtrW(dlg, DWLP_USER));
-        const int n = GetWindowTextLengthW(GetDlgItem(dlg, kEditId));
+        const int n = GetWindowTextLengthW(GetDlgItem(dlg, kIdInputText));
         std::wstring typed(n + 1, L'\0');
-        GetDlgItemTextW(dlg, kEditId, typed.data(), n + 1);
+        GetDlgItemTextW(dlg, kIdInputText, typed.data(), n + 1);
         typed.resize(n);
         *state->text = typed;
         EndDialog(dlg, IDOK);
@@ -83,8 +80,8 @@ bool ShowInputBox(const std::wstring& title, const std::wstring& prompt, std::ws
   t.Text(title);
   t.Word(9);
   t.Text(L"MS Shell Dlg");
-  t.Item(SS_LEFT, 7, 7, 186, 10, kPromptId, 0x0082, L"");
-  t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 186, 14, kEditId, 0x0081, L"");
+  t.Item(SS_LEFT, 7, 7, 186, 10, kIdInputPrompt, 0x0082, L"");
+  t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 186, 14, kIdInputText, 0x0081, L"");
   t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 43, 50, 15, IDOK, 0x0080, L"确定");
   t.Item(BS_PUSHBUTTON | WS_TABSTOP, 143, 43, 50, 15, IDCANCEL, 0x0080, L"取消");
   State state{&prompt, &text};

@@ -5,6 +5,8 @@
 
 namespace velkor {
 
+enum InputBoxControl : int { kIdInputPrompt = 100, kIdInputText };
+
 // Returns false when cancelled; `text` holds the typed text after OK.
 bool ShowInputBox(const std::wstring& title, const std::wstring& prompt, std::wstring& text);
 

@@ -39,9 +39,9 @@ UniqueMenu BuildMenuBar(std::span<const MenuItem> menu) {
   return bar;
 }
 
-UniqueMenu BuildPopupMenu(std::span<const MenuItem> menu, const char* caption) {
+UniqueMenu BuildPopupMenu(std::span<const MenuItem> items) {
   UniqueMenu popup(CreatePopupMenu());
-  AddLevel(popup.get(), MenuChildren(menu, caption), 0, 1);
+  AddLevel(popup.get(), items, 0, 1);
   return popup;
 }
 

@@ -11,7 +11,8 @@
 namespace velkor {
 
 UniqueMenu BuildMenuBar(std::span<const MenuItem> menu);
-// The popup menu of the hidden top-level menu `caption`, built anew for each showing.
-UniqueMenu BuildPopupMenu(std::span<const MenuItem> menu, const char* caption);
+// A popup menu of `items` (the children of a hidden top-level menu), built anew for
+// each showing.
+UniqueMenu BuildPopupMenu(std::span<const MenuItem> items);
 
 }  // namespace velkor

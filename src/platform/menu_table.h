@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 
 namespace velkor {
 
@@ -14,7 +15,16 @@ struct MenuItem {
 };
 
 // The items below the top-level menu named `caption` (its children and their
-// children), or an empty span.
-std::span<const MenuItem> MenuChildren(std::span<const MenuItem> menu, const char* caption);
+// children), or an empty span. Evaluated when compiled, so a popup menu that finds
+// nothing can fail the build.
+constexpr std::span<const MenuItem> MenuChildren(std::span<const MenuItem> menu, std::string_view caption) {
+  for (size_t i = 0; i < menu.size(); ++i) {
+    if (menu[i].level != 0 || caption != menu[i].caption) continue;
+    size_t end = i + 1;
+    while (end < menu.size() && menu[end].level > 0) ++end;
+    return menu.subspan(i + 1, end - i - 1);
+  }
+  return {};
+}
 
 }  // namespace velkor

@@ -11,15 +11,6 @@ bool IsSlash(char c) { return c == '\\' || c == '/'; }
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 char Upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
-bool IsDeviceName(std::string_view name) {
-  std::string base(name.substr(0, name.find('.')));
-  while (!base.empty() && base.back() == ' ') base.pop_back();
-  base = AsciiLower(base);
-  if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" || base == "conout$")
-    return true;
-  return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '0' && base[3] <= '9';
-}
-
 bool BadName(std::string_view name) {
   for (unsigned char c : name)
     if (c < 0x20 || c == 0x7F || std::string_view("*?\"<>|:").find(static_cast<char>(c)) != std::string_view::npos)
@@ -59,6 +50,15 @@ size_t UncRoot(std::string_view path, std::string& root) {
 }
 
 }  // namespace
+
+bool IsDeviceName(std::string_view name) {
+  std::string base(name.substr(0, name.find('.')));
+  while (!base.empty() && base.back() == ' ') base.pop_back();
+  base = AsciiLower(base);
+  if (base == "con" || base == "prn" || base == "aux" || base == "nul" || base == "conin$" || base == "conout$")
+    return true;
+  return base.size() == 4 && (base.starts_with("com") || base.starts_with("lpt")) && base[3] >= '0' && base[3] <= '9';
+}
 
 bool IsAbsolutePath(std::string_view path) {
   std::string root;
@@ -152,9 +152,11 @@ bool PathWithin(std::string_view inner, std::string_view outer) {
   return out.ends_with('\\') || in[out.size()] == '\\';
 }
 
-std::string ExtendedLengthPath(std::string_view canonical) {
-  if (canonical.starts_with("\\\\")) return "\\\\?\\UNC\\" + std::string(canonical.substr(2));
-  return "\\\\?\\" + std::string(canonical);
+std::string ExtendedLengthPath(std::string_view path) {
+  if (path.starts_with("\\\\?\\") || path.starts_with("\\\\.\\")) return std::string(path);
+  if (path.starts_with("\\\\")) return "\\\\?\\UNC\\" + std::string(path.substr(2));
+  if (path.size() >= 3 && IsLetter(path[0]) && path[1] == ':' && path[2] == '\\') return "\\\\?\\" + std::string(path);
+  return std::string(path);
 }
 
 }  // namespace velkor

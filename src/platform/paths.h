@@ -13,6 +13,11 @@ namespace velkor {
 // current directory.
 bool IsAbsolutePath(std::string_view path);
 
+// Whether a name reaches a device instead of a file: CON, PRN, AUX, NUL, CONIN$, CONOUT$,
+// COM0 to COM9 and LPT0 to LPT9, in any case, also with an extension or trailing spaces
+// ("nul.txt", "com1 ").
+bool IsDeviceName(std::string_view name);
+
 // The canonical form of `path`, relative spellings resolved against `currentDir`
 // (itself absolute). Nothing for what cannot name a folder for certain: an empty
 // text, device names (CON, NUL, ...), "\\?\" and "\\.\" names, characters names cannot
@@ -28,8 +33,9 @@ std::string ParentPath(std::string_view canonical);
 bool SamePath(std::string_view a, std::string_view b);
 // `inner` is `outer` or lies below it (canonical paths).
 bool PathWithin(std::string_view inner, std::string_view outer);
-// The name the system takes literally, without its own trimming of dots and spaces:
-// "\\?\X:\..." or "\\?\UNC\server\share\...".
-std::string ExtendedLengthPath(std::string_view canonical);
+// The name the system takes literally, without its own trimming of dots and spaces or
+// the MAX_PATH limit: "\\?\X:\..." or "\\?\UNC\server\share\...". A name in the literal
+// or device namespace ("\\?\", "\\.\") and a relative one stay as they are.
+std::string ExtendedLengthPath(std::string_view path);
 
 }  // namespace velkor

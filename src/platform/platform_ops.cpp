@@ -13,30 +13,10 @@ OsGeneration OsGenerationOf(const OsVersion& version) {
 
 std::string RegTextData(const std::string& utf8) {
   std::string out;
-  auto unit = [&out](uint32_t u) {
-    out.push_back(static_cast<char>(u & 0xFF));
-    out.push_back(static_cast<char>(u >> 8));
-  };
-  for (size_t i = 0; i < utf8.size();) {
-    const auto c = static_cast<unsigned char>(utf8[i]);
-    const int extra = c < 0x80 ? 0 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-    uint32_t code = extra == 0 ? c : extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-    if (extra < 0 || (extra > 0 && i + extra >= utf8.size())) {
-      code = 0xFFFD;  // a stray or cut byte: the replacement character, as the system converts it
-      ++i;
-    } else {
-      for (int k = 1; k <= extra; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-      i += extra + 1;
-    }
-    if (code >= 0x10000) {
-      code -= 0x10000;
-      unit(0xD800 + (code >> 10));
-      unit(0xDC00 + (code & 0x3FF));
-    } else {
-      unit(code);
-    }
+  for (char16_t unit : Utf16Units(utf8) + u'\0') {
+    out.push_back(static_cast<char>(unit & 0xFF));
+    out.push_back(static_cast<char>(unit >> 8));
   }
-  unit(0);
   return out;
 }
 

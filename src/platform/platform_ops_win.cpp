@@ -130,7 +130,6 @@ std::wstring ExtendedFullPath(const std::string& path) {
   std::wstring full(n, L'\0');
   full.resize(GetFullPathNameW(wide.c_str(), n, full.data(), nullptr));
   while (full.size() > 3 && full.back() == L'\\') full.pop_back();
-  if (full.starts_with(L"\\\\?\\")) return full;  // taken literally already
   return Widen(ExtendedLengthPath(Narrow(full)));
 }
 
@@ -387,13 +386,7 @@ bool Win32PlatformOps::ReplaceFileContents(const std::string& path, const std::s
 
 bool Win32PlatformOps::ToAnsi(const std::string& utf8, std::string& ansi) { return ToCodePage(GetACP(), utf8, ansi); }
 
-std::string Win32PlatformOps::FromAnsi(const std::string& ansi) {
-  if (ansi.empty()) return {};
-  const int n = MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), nullptr, 0);
-  std::wstring wide(n, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()), wide.data(), n);
-  return Narrow(wide);
-}
+std::string Win32PlatformOps::FromAnsi(const std::string& ansi) { return FromCodePage(GetACP(), ansi); }
 
 std::vector<DirEntry> Win32PlatformOps::ListDirectory(const std::string& pattern) {
   std::vector<DirEntry> out;

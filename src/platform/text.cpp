@@ -39,14 +39,15 @@ char32_t UpcaseCodePoint(char32_t c) {
   return c;
 }
 
-// Length of the well-formed UTF-8 sequence at `at` (0 when it is not one) and its code point.
-size_t DecodeUtf8(std::string_view s, size_t at, char32_t& c) {
-  const auto b = static_cast<unsigned char>(s[at]);
+}  // namespace
+
+size_t DecodeUtf8(std::string_view utf8, size_t at, char32_t& c) {
+  const auto b = static_cast<unsigned char>(utf8[at]);
   size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-  if (n == 0 || at + n > s.size()) return 0;
+  if (n == 0 || at + n > utf8.size()) return 0;
   c = n == 1 ? b : n == 2 ? (b & 0x1F) : n == 3 ? (b & 0x0F) : (b & 0x07);
   for (size_t i = 1; i < n; ++i) {
-    const auto t = static_cast<unsigned char>(s[at + i]);
+    const auto t = static_cast<unsigned char>(utf8[at + i]);
     if ((t >> 6) != 2) return 0;
     c = (c << 6) | (t & 0x3F);
   }
@@ -55,7 +56,23 @@ size_t DecodeUtf8(std::string_view s, size_t at, char32_t& c) {
   return n;
 }
 
-}  // namespace
+std::u16string Utf16Units(std::string_view utf8) {
+  std::u16string out;
+  out.reserve(utf8.size());
+  for (size_t at = 0; at < utf8.size();) {
+    char32_t c = 0;
+    const size_t n = DecodeUtf8(utf8, at, c);
+    at += n ? n : 1;
+    if (n == 0) c = 0xFFFD;
+    if (c >= 0x10000) {
+      out.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(c));
+    }
+  }
+  return out;
+}
 
 void AppendUtf8(std::string& out, char32_t c) {
   if (c < 0x80) {

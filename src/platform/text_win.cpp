@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/later_windows_win.h"
 
 namespace velkor {
@@ -49,6 +51,15 @@ bool ToCodePage(unsigned codePage, const std::string& utf8, std::string& out) {
     return false;
   out = std::move(bytes);
   return true;
+}
+
+std::string FromCodePage(unsigned codePage, const std::string& bytes) {
+  if (bytes.empty()) return {};
+  const int length = static_cast<int>(bytes.size());
+  const int n = MultiByteToWideChar(codePage, 0, bytes.data(), length, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(n, 0)), L'\0');
+  MultiByteToWideChar(codePage, 0, bytes.data(), length, wide.data(), n);
+  return Narrow(wide);
 }
 
 }  // namespace velkor

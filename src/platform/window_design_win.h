@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
 #include <span>
 
 namespace velkor {
@@ -81,6 +83,15 @@ constexpr ControlSpec Picture(int id, const char* name, Place p) {
 }
 }  // namespace design
 
+// One design table from pieces, some of them made from rows of a data table.
+template <size_t... N>
+constexpr std::array<ControlSpec, (N + ...)> JoinControls(const std::array<ControlSpec, N>&... pieces) {
+  std::array<ControlSpec, (N + ...)> out{};
+  size_t at = 0;
+  ((std::copy(pieces.begin(), pieces.end(), out.begin() + at), at += N), ...);
+  return out;
+}
+
 constexpr bool IdsAreUnique(std::span<const ControlSpec> controls) {
   for (size_t i = 0; i < controls.size(); ++i)
     for (size_t j = i + 1; j < controls.size(); ++j)
@@ -136,20 +147,6 @@ class WaitCursor {
  private:
   HCURSOR previous_;
 };
-
-// The window procedure of a class T that owns its window: the object passed to
-// CreateWindow comes back on WM_NCCREATE, is kept with the window, and gets every
-// message through T::Handle. T makes this a friend and has a member window_.
-template <typename T>
-LRESULT CALLBACK RoutedWindowProc(HWND window, UINT msg, WPARAM wp, LPARAM lp) {
-  if (msg == WM_NCCREATE) {
-    auto* self = static_cast<T*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-    self->window_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-  }
-  auto* self = reinterpret_cast<T*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  return self ? self->Handle(msg, wp, lp) : DefWindowProcW(window, msg, wp, lp);
-}
 
 // Registers a window class once; `proc` receives every message.
 void RegisterWindowClass(const wchar_t* className, WNDPROC proc);

@@ -1,5 +1,7 @@
 #include "switching/restore.h"
 
+#include <span>
+
 #include "catalogue/catalogue_view.h"
 #include "switching/shell_backup.h"
 #include "switching/shell_restart.h"
@@ -15,32 +17,56 @@ std::string RestoreWindowTitle(OsGeneration generation) {
   return "还原到系统原来的桌面";
 }
 
-RegWritePlan RestorePlan(const std::string& name, OsGeneration generation, const FolderTest& exists) {
-  const std::string users = "C:\\Users\\" + name;
-  const std::string roaming = users + "\\AppData\\Roaming";
-  // The lower-case "settings" of this one test is kept: it names the same folder on
-  // Windows, and the value written is exactly the text tested.
-  const std::string xpDocuments = "C:\\Documents and settings\\" + name + "\\My Documents";
-  RegWritePlan plan = {
-      {ShellFoldersValue("Desktop"), users + "\\Desktop"},
-      {UserShellFoldersValue("Desktop"), users + "\\Desktop"},
-      {ShellFoldersValue("AppData"), roaming},
-      {UserShellFoldersValue("AppData"), roaming},
-      {ShellFoldersValue("Cookies"), roaming + "\\Microsoft\\Windows\\Cookies"},
-      {UserShellFoldersValue("Cookies"), roaming + "\\Microsoft\\Windows\\Cookies"},
-      {UserShellFoldersValue("Personal"), exists(xpDocuments) ? xpDocuments : "D:\\My Documents\\"},
-      {ShellFoldersValue("Startup"), roaming + "\\Microsoft\\Windows\\Start Menu\\Programs\\Startup"},
-      {UserShellFoldersValue("Startup"), roaming + "\\Microsoft\\Windows\\Start Menu\\Programs\\Startup"},
-      {ShellFoldersValue("History"), users + "\\AppData\\Local\\Microsoft\\Windows\\History"},
-      {UserShellFoldersValue("History"), users + "\\AppData\\Local\\Microsoft\\Windows\\History"},
-  };
-  if (generation == OsGeneration::XP) {
-    const std::string xp = "C:\\Documents and Settings\\" + name;
-    plan.push_back({ShellFoldersValue("Desktop"), xp + "\\桌面"});
-    plan.push_back({UserShellFoldersValue("Desktop"), xp + "\\桌面"});
-    plan.push_back({ShellFoldersValue("Personal"), xp + "\\My Documents"});
-    plan.push_back({ShellFoldersValue("Startup"), xp + "\\「开始」菜单\\程序\\启动"});
+namespace {
+
+enum class Keys { Both, ShellFoldersOnly, UserShellFoldersOnly };
+
+// A shell folder's default as the restore writes it: `path` with the account name in
+// place of its '*' (no path can hold one), or `otherwise` when that folder is missing.
+struct FolderDefault {
+  const char* valueName;
+  Keys keys;
+  const char* path;
+  const char* otherwise = nullptr;
+};
+
+// In the order they are written. The lower-case "settings" of the Personal row is kept:
+// it names the same folder on Windows, and the value written is exactly the text tested.
+// clang-format off
+constexpr FolderDefault kWin7Defaults[] = {
+    {ShellFolderName("Desktop"),  Keys::Both, "C:\\Users\\*\\Desktop"},
+    {ShellFolderName("AppData"),  Keys::Both, "C:\\Users\\*\\AppData\\Roaming"},
+    {ShellFolderName("Cookies"),  Keys::Both, "C:\\Users\\*\\AppData\\Roaming\\Microsoft\\Windows\\Cookies"},
+    {ShellFolderName("Personal"), Keys::UserShellFoldersOnly, "C:\\Documents and settings\\*\\My Documents",
+                                  "D:\\My Documents\\"},
+    {ShellFolderName("Startup"),  Keys::Both,
+                                  "C:\\Users\\*\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\Startup"},
+    {ShellFolderName("History"),  Keys::Both, "C:\\Users\\*\\AppData\\Local\\Microsoft\\Windows\\History"},
+};
+constexpr FolderDefault kXpDefaults[] = {
+    {ShellFolderName("Desktop"),  Keys::Both,             "C:\\Documents and Settings\\*\\桌面"},
+    {ShellFolderName("Personal"), Keys::ShellFoldersOnly, "C:\\Documents and Settings\\*\\My Documents"},
+    {ShellFolderName("Startup"),  Keys::ShellFoldersOnly, "C:\\Documents and Settings\\*\\「开始」菜单\\程序\\启动"},
+};
+// clang-format on
+
+void AddDefaults(RegWritePlan& plan, std::span<const FolderDefault> defaults, const std::string& name,
+                 const FolderTest& exists) {
+  for (const FolderDefault& folder : defaults) {
+    std::string path = folder.path;
+    path.replace(path.find('*'), 1, name);
+    if (folder.otherwise && !exists(path)) path = folder.otherwise;
+    if (folder.keys != Keys::UserShellFoldersOnly) plan.push_back({ShellFoldersValue(folder.valueName), path});
+    if (folder.keys != Keys::ShellFoldersOnly) plan.push_back({UserShellFoldersValue(folder.valueName), path});
   }
+}
+
+}  // namespace
+
+RegWritePlan RestorePlan(const std::string& name, OsGeneration generation, const FolderTest& exists) {
+  RegWritePlan plan;
+  AddDefaults(plan, kWin7Defaults, name, exists);
+  if (generation == OsGeneration::XP) AddDefaults(plan, kXpDefaults, name, exists);
   return plan;
 }
 

@@ -1,6 +1,5 @@
 #include "switching/switching.h"
 
-#include <span>
 #include <vector>
 
 #include "catalogue/catalogue_view.h"
@@ -56,7 +55,7 @@ RegWritePlan SwitchPlan(const std::string& desktopPath, const std::string& profi
   };
   writeBoth(kShellFolderTable[0].valueName, desktopPath);
   const std::vector<std::string> bases = BaseFolders(desktopPath, profilesRoot);
-  for (const ShellFolder& folder : std::span(kShellFolderTable).subspan(1)) {
+  for (const ShellFolder& folder : kOptionalFolders) {
     for (const std::string& base : bases) {
       const std::string path = base + folder.profileFolder;
       if (exists(path)) {

@@ -8,20 +8,41 @@
 
 namespace velkor {
 
+inline constexpr size_t kMostExtensions = 5;
+
+// A category's check box and done mark in the window: design names, the box's top at
+// 96 DPI and its caption as designed. The captions list the extensions in an order of
+// their own, and the audio box says "音乐文件" although its folder is "音频文件".
+struct CategoryBox {
+  const char* name;
+  int y;
+  const wchar_t* caption;
+  const char* markName;
+};
+
 struct Category {
-  std::array<const char*, 5> extensions;  // in the order they are looked for; unused slots null
-  const char* folder;                     // below the desktop folder
+  std::array<const char*, kMostExtensions> extensions;  // in the order they are looked for; unused slots null
+  const char* folder;                                   // below the desktop folder
+  CategoryBox box;
 };
 
 // clang-format off
-inline constexpr std::array<Category, 5> kCategories = {{
-    {{"doc", "txt", "xls", "ppt"}, "\\桌面整理\\文档文件"},
-    {{"jpg", "gif", "bmp", "ico", "png"}, "\\桌面整理\\图片文件"},
-    {{"rar", "zip", "7z"}, "\\桌面整理\\压缩包"},
-    {{"rmvb", "mp4", "avi", "mpg"}, "\\桌面整理\\视频文件"},
-    {{"mp3", "wav", "wma"}, "\\桌面整理\\音频文件"},
-}};
+inline constexpr auto kCategories = std::to_array<Category>({
+    {{"doc", "txt", "xls", "ppt"},        "\\桌面整理\\文档文件",
+     {"选择框1", 20,  L"文档文件（doc\\xls\\txt\\ppt)",      "透明标签1"}},
+    {{"jpg", "gif", "bmp", "ico", "png"}, "\\桌面整理\\图片文件",
+     {"选择框2", 42,  L"图片文件（jpg\\bmp\\gif\\png\\ico)", "透明标签2"}},
+    {{"rar", "zip", "7z"},                "\\桌面整理\\压缩包",
+     {"选择框3", 67,  L"压缩包（rar\\zip\\7z)",              "透明标签3"}},
+    {{"rmvb", "mp4", "avi", "mpg"},       "\\桌面整理\\视频文件",
+     {"选择框4", 90,  L"视频文件（rmvb\\mp4\\avi\\mpg\\)",    "透明标签4"}},
+    {{"mp3", "wav", "wma"},               "\\桌面整理\\音频文件",
+     {"选择框5", 114, L"音乐文件（mp3\\wav\\wma)",           "透明标签5"}},
+});
 // clang-format on
+
+// Which categories run: one for each of kCategories.
+using CategoryTicks = std::array<bool, kCategories.size()>;
 
 struct MoveCount {
   int moved = 0;
@@ -43,7 +64,7 @@ class DoneMarks {
 
 // Runs the ticked categories on the selected row's desktop, showing each one's mark
 // as it finishes, then the closing message. With no desktop selected it only says so.
-void ClassifyDesktop(CatalogueContext& context, const std::array<bool, 5>& ticked, DoneMarks& marks);
+void ClassifyDesktop(CatalogueContext& context, const CategoryTicks& ticked, DoneMarks& marks);
 
 // "name (n).ext" for the n-th copy of "name.ext".
 std::string NumberedName(const std::string& name, int n);

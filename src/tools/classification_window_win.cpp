@@ -1,29 +1,36 @@
 #include "tools/classification_window_win.h"
 
+#include <array>
+
 namespace velkor {
 namespace {
 
-enum : int { kIdFirstBox = 101, kIdFirstMark = 111, kIdLine = 120, kIdRun = 121 };
-
+using enum ClassificationWindow::ControlId;
 using namespace design;
+
+// The line and the button follow the last category's mark.
+constexpr int kMarksBottom = 16 + 24 * static_cast<int>(kCategories.size());
+
+constexpr auto kCategoryControls = [] {
+  std::array<ControlSpec, 2 * kCategories.size()> controls{};
+  for (size_t i = 0; i < kCategories.size(); ++i) {
+    const CategoryBox& box = kCategories[i].box;
+    const int markY = 16 + 24 * static_cast<int>(i);
+    controls[i] = CheckBox(ClassificationWindow::BoxId(i), box.name, {35, box.y, 240, 16}, box.caption);
+    controls[kCategories.size() + i] =
+        Label(ClassificationWindow::MarkId(i), box.markName, {255, markY, 22, 24}, L"√").Style(SS_CENTERIMAGE);
+  }
+  return controls;
+}();
+
 // clang-format off
-constexpr ControlSpec kControls[] = {
-    CheckBox(kIdFirstBox + 0, "选择框1",   {35, 20, 240, 16},  L"文档文件（doc\\xls\\txt\\ppt)"),
-    CheckBox(kIdFirstBox + 1, "选择框2",   {35, 42, 240, 16},  L"图片文件（jpg\\bmp\\gif\\png\\ico)"),
-    CheckBox(kIdFirstBox + 2, "选择框3",   {35, 67, 240, 16},  L"压缩包（rar\\zip\\7z)"),
-    CheckBox(kIdFirstBox + 3, "选择框4",   {35, 90, 240, 16},  L"视频文件（rmvb\\mp4\\avi\\mpg\\)"),
-    CheckBox(kIdFirstBox + 4, "选择框5",   {35, 114, 240, 16}, L"音乐文件（mp3\\wav\\wma)"),
-    Label(kIdFirstMark + 0,   "透明标签1", {255, 16, 22, 24},  L"√").Style(SS_CENTERIMAGE),
-    Label(kIdFirstMark + 1,   "透明标签2", {255, 40, 22, 24},  L"√").Style(SS_CENTERIMAGE),
-    Label(kIdFirstMark + 2,   "透明标签3", {255, 64, 22, 24},  L"√").Style(SS_CENTERIMAGE),
-    Label(kIdFirstMark + 3,   "透明标签4", {255, 88, 22, 24},  L"√").Style(SS_CENTERIMAGE),
-    Label(kIdFirstMark + 4,   "透明标签5", {255, 112, 22, 24}, L"√").Style(SS_CENTERIMAGE),
-    Picture(kIdLine,          "图片框1",   {0, 139, 320, 2}),
-    Button(kIdRun,            "按钮1",     {55, 149, 192, 31}, L"快速分类"),
-};
+constexpr auto kControls = JoinControls(kCategoryControls, std::to_array<ControlSpec>({
+    Picture(kIdLine, "图片框1", {0, kMarksBottom + 3, 320, 2}),
+    Button(kIdRun,   "按钮1",   {55, kMarksBottom + 13, 192, 31}, L"快速分类"),
+}));
 // clang-format on
 
-constexpr WindowDesign kDesign{L"VelkorClassificationWindow", L"桌面文件快速分类", 313, 214, kControls};
+constexpr WindowDesign kDesign{L"VelkorClassificationWindow", L"桌面文件快速分类", 313, kMarksBottom + 78, kControls};
 
 }  // namespace
 
@@ -32,25 +39,25 @@ ClassificationWindow::ClassificationWindow(CatalogueContext& context) : Secondar
 void ClassificationWindow::OnCreated() { HideAll(); }
 
 void ClassificationWindow::HideAll() {
-  for (int i = 0; i < 5; ++i) ShowWindow(Control(kIdFirstMark + i), SW_HIDE);
+  for (size_t i = 0; i < kCategories.size(); ++i) ShowWindow(Control(MarkId(i)), SW_HIDE);
 }
 
 void ClassificationWindow::Show(size_t category) {
-  ShowWindow(Control(kIdFirstMark + static_cast<int>(category)), SW_SHOW);
+  ShowWindow(Control(MarkId(category)), SW_SHOW);
   UpdateWindow(Handle());
 }
 
 void ClassificationWindow::OnCommand(int id, int code) {
   // Moving files runs from the button alone, never from Enter (IDOK).
   if (id != kIdRun || code != BN_CLICKED) return;
-  std::array<bool, 5> ticked{};
-  for (int i = 0; i < 5; ++i) ticked[i] = Checked(kIdFirstBox + i);
+  CategoryTicks ticked{};
+  for (size_t i = 0; i < ticked.size(); ++i) ticked[i] = Checked(BoxId(i));
   {
     WaitCursor busy;
     ClassifyDesktop(context_, ticked, *this);
   }
   // Off the button, so that a later stray Enter does not run it again.
-  if (GetFocus() == Control(kIdRun)) SetFocus(Control(kIdFirstBox));
+  if (GetFocus() == Control(kIdRun)) SetFocus(Control(BoxId(0)));
 }
 
 }  // namespace velkor

@@ -9,6 +9,11 @@ namespace velkor {
 
 class ClassificationWindow : public SecondaryWindow, private DoneMarks {
  public:
+  // Each category has a check box and a done mark, numbered from the first one's id.
+  enum ControlId : int { kIdFirstBox = 101, kIdFirstMark = 111, kIdLine = 120, kIdRun = 121 };
+  static constexpr int BoxId(size_t category) { return kIdFirstBox + static_cast<int>(category); }
+  static constexpr int MarkId(size_t category) { return kIdFirstMark + static_cast<int>(category); }
+
   explicit ClassificationWindow(CatalogueContext& context);
 
  protected:

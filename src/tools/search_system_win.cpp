@@ -1,20 +1,19 @@
 #include "tools/search_system_win.h"
 
 #include "platform/handles_win.h"
+#include "platform/paths.h"
 #include "platform/text_win.h"
 #include "platform/win_util_win.h"
 
 namespace velkor {
 namespace {
 
-// Paths longer than MAX_PATH reach the file system only with the \\?\ prefix (which
-// also turns off the parsing of "." and ".." and of "/").
+// Paths longer than MAX_PATH reach the file system only with the \\?\ prefix; shorter
+// ones go without it, since it also turns off the parsing of "." and ".." and of "/".
 std::wstring LongPath(const std::string& path) {
   std::wstring wide = Widen(path);
   if (wide.size() < MAX_PATH - 12) return wide;
-  if (wide.size() > 2 && wide[1] == L':' && wide[2] == L'\\') return L"\\\\?\\" + wide;
-  if (wide.rfind(L"\\\\", 0) == 0 && wide.rfind(L"\\\\?\\", 0) != 0) return L"\\\\?\\UNC\\" + wide.substr(2);
-  return wide;
+  return Widen(ExtendedLengthPath(path));
 }
 
 class Win32Listing : public DirectoryListing {

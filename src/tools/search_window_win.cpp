@@ -47,9 +47,10 @@ constexpr ControlSpec kSearchDesign[] = {
 
 constexpr WindowDesign kSearchWindowDesign{kSearchWindowClass, L"搜索窗口", 380, 391, kSearchDesign};
 
+constexpr char kResultMenuCaption[] = "右键菜单";
 // clang-format off
 constexpr MenuItem kResultMenu[] = {
-    {"右键菜单", 0, false, 0},
+    {kResultMenuCaption, 0, false, 0},
     {"默认方式打开", 1, true, kIdOpenResult},
     {"-", 1, true, 0},
     {"默认编辑器打开", 1, true, kIdEditResult},
@@ -64,6 +65,7 @@ constexpr char kHexModeHint[] = "  请在查找内容-16进制之后输入你需
 constexpr char kBrowseTitle[] = "Please choose a catalogue";
 constexpr int kStatusPartPadding = 14;
 
+// Enabled as this window always has on opening; the search itself needs no privilege, so a refusal is ignored.
 void EnableDebugPrivilege() {
   HANDLE raw = nullptr;
   if (!OpenProcessToken(GetCurrentProcess(), TOKEN_ADJUST_PRIVILEGES | TOKEN_QUERY, &raw)) return;
@@ -93,7 +95,11 @@ int ChoiceIndex(HWND box, size_t count) {
 
 }  // namespace
 
-UniqueMenu BuildResultMenu() { return BuildPopupMenu(kResultMenu, "右键菜单"); }
+UniqueMenu BuildResultMenu() {
+  constexpr std::span<const MenuItem> items = MenuChildren(kResultMenu, kResultMenuCaption);
+  static_assert(!items.empty(), "a popup menu without items");
+  return BuildPopupMenu(items);
+}
 
 SearchWindow::SearchWindow(CatalogueContext& context)
     : SecondaryWindow(kSearchWindowDesign),

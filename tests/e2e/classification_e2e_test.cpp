@@ -5,9 +5,13 @@
 #include "driver_win.h"
 #include "platform/handles_win.h"
 #include "platform/platform_ops_win.h"
+#include "tools/classification_window_win.h"
 
 namespace velkor::e2e {
 namespace {
+
+constexpr auto BoxId = ClassificationWindow::BoxId;
+constexpr auto MarkId = ClassificationWindow::MarkId;
 
 TEST(ClassificationE2E, DocumentsAndPicturesMoveAndTheirMarksShow) {
   ASSERT_TRUE(test::RunningUnderWine());
@@ -31,16 +35,16 @@ TEST(ClassificationE2E, DocumentsAndPicturesMoveAndTheirMarksShow) {
   ChooseCommand(main, kCmdClassify);
   HWND window = WaitWindow(program.Pid(), L"桌面文件快速分类");
   ASSERT_TRUE(window);
-  for (int mark = 111; mark <= 115; ++mark) EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, mark)));
-  ClickButton(window, 101);
-  ClickButton(window, 102);
-  ASSERT_TRUE(WaitFor([&] { return IsChecked(window, 101) && IsChecked(window, 102); }));
+  for (size_t i = 0; i < kCategories.size(); ++i) EXPECT_FALSE(IsWindowVisible(GetDlgItem(window, MarkId(i))));
+  ClickButton(window, BoxId(0));
+  ClickButton(window, BoxId(1));
+  ASSERT_TRUE(WaitFor([&] { return IsChecked(window, BoxId(0)) && IsChecked(window, BoxId(1)); }));
   // A stray Enter on a ticked box moves nothing; only the button does.
   SetForegroundWindow(window);
-  PostMessageW(GetDlgItem(window, 102), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(GetDlgItem(window, BoxId(1)), WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_FALSE(WaitMessageBox(program.Pid(), 1000));
   EXPECT_EQ(test::ReadFileW(desk + L"\\photo.png"), "photo.png");
-  ClickButton(window, 121);
+  ClickButton(window, ClassificationWindow::kIdRun);
   HWND box = WaitMessageBox(program.Pid());
   ASSERT_TRUE(box);
   EXPECT_NE(MessageBoxText(box).find("整理完毕！"), std::string::npos);
@@ -58,7 +62,8 @@ TEST(ClassificationE2E, DocumentsAndPicturesMoveAndTheirMarksShow) {
   EXPECT_NE(GetFileAttributesW((desk + L"\\folder.doc").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(GetFileAttributesW((tidy + L"\\音频文件").c_str()), INVALID_FILE_ATTRIBUTES);
   const bool shown[] = {true, true, false, false, false};
-  for (int i = 0; i < 5; ++i) EXPECT_EQ(IsWindowVisible(GetDlgItem(window, 111 + i)) != FALSE, shown[i]) << i;
+  for (size_t i = 0; i < std::size(shown); ++i)
+    EXPECT_EQ(IsWindowVisible(GetDlgItem(window, MarkId(i))) != FALSE, shown[i]) << i;
   SaveScreenshot(window, "classification");
 
   PostMessageW(main, WM_CLOSE, 0, 0);

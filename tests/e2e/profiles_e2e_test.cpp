@@ -1,9 +1,14 @@
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "app/main_menu.h"
+#include "app/settings_window_win.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_view.h"
+#include "catalogue/creation_window_win.h"
+#include "catalogue/properties_window_win.h"
 #include "driver_win.h"
+#include "platform/input_box_win.h"
 #include "platform/platform_ops_win.h"
 #include "platform/proc_address_win.h"
 #include "unix_side_win.h"
@@ -13,8 +18,7 @@ namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
 
-// Control ids of the creation window, as its design table numbers them.
-enum : int { kTitleBox = 111, kCreateButton = 112, kNextPage = 113, kPreviousPage = 123, kSelectAll = 139 };
+using enum CreationWindow::ControlId;
 
 bool IsDir(const std::wstring& path) {
   const DWORD attrs = GetFileAttributesW(path.c_str());
@@ -51,8 +55,8 @@ class ProfilesE2E : public ::testing::Test {
   // Types a title and presses the create button; returns the message shown.
   std::string CreateByButton(const std::string& title) {
     HWND window = OpenCreation();
-    SetControlText(window, kTitleBox, title);
-    ClickButton(window, kCreateButton);
+    SetControlText(window, kIdTitle, title);
+    ClickButton(window, kIdCreate);
     const std::string message = Reply(program.Pid(), IDOK);
     if (message.find("创建完毕") != std::string::npos) WaitFor([&] { return !IsWindow(window); });
     return message;
@@ -70,13 +74,16 @@ TEST_F(ProfilesE2E, CreateWithAllOptionsThenWithNone) {
   for (HWND w = nullptr; (w = FindWindowExW(nullptr, w, nullptr, L"创建新桌面"));) count += IsWindowVisible(w) ? 1 : 0;
   EXPECT_EQ(count, 1);
   SaveScreenshot(window, "creation_page0");
-  ClickButton(window, kNextPage);
-  ClickButton(window, kSelectAll);
-  ASSERT_TRUE(WaitFor([&] { return IsChecked(window, 131) && IsChecked(window, 138); }));
+  ClickButton(window, kIdNextPage);
+  ClickButton(window, kIdSelectAll);
+  ASSERT_TRUE(WaitFor([&] {
+    return std::all_of(kOptionalFolders.begin(), kOptionalFolders.end(),
+                       [&](const ShellFolder& folder) { return IsChecked(window, folder.box.id); });
+  }));
   SaveScreenshot(window, "creation_page1");
-  ClickButton(window, kPreviousPage);
-  SetControlText(window, kTitleBox, "工作");
-  ClickButton(window, kCreateButton);
+  ClickButton(window, kIdPreviousPage);
+  SetControlText(window, kIdTitle, "工作");
+  ClickButton(window, kIdCreate);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "[工作]创建完毕！");
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));
 
@@ -99,21 +106,21 @@ TEST_F(ProfilesE2E, CreateWithAllOptionsThenWithNone) {
 TEST_F(ProfilesE2E, DuplicateQuestionEnterAndRefusedTitles) {
   ASSERT_EQ(CreateByButton("desk"), "[desk]创建完毕！");
   HWND window = OpenCreation();
-  SetControlText(window, kTitleBox, "DESK");
-  ClickButton(window, kCreateButton);
+  SetControlText(window, kIdTitle, "DESK");
+  ClickButton(window, kIdCreate);
   HWND reminder = nullptr;
   ASSERT_TRUE(WaitFor([&] { return (reminder = FindWindowOf(program.Pid(), L"#32770", L"友情提醒")) != nullptr; }));
   EXPECT_EQ(MessageBoxText(reminder), "列表中存在重复的名称了,您确定继续创建吗？");
   SaveScreenshot(reminder, "creation_reminder");
   Answer(reminder, IDCANCEL);
-  EXPECT_TRUE(WaitFor([&] { return ControlText(window, kTitleBox).empty(); }));
+  EXPECT_TRUE(WaitFor([&] { return ControlText(window, kIdTitle).empty(); }));
   EXPECT_TRUE(IsWindow(window));
   EXPECT_EQ(ReadRows(program.List(), kColumnCount).size(), 1u);
 
   // Enter in the title box creates without asking.
-  SetControlText(window, kTitleBox, "desk");
+  SetControlText(window, kIdTitle, "desk");
   SetForegroundWindow(window);
-  PostMessageW(GetDlgItem(window, kTitleBox), WM_KEYDOWN, VK_RETURN, 0);
+  PostMessageW(GetDlgItem(window, kIdTitle), WM_KEYDOWN, VK_RETURN, 0);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "[desk]创建完毕！");
   EXPECT_EQ(ReadRows(program.List(), kColumnCount).size(), 2u);
 
@@ -135,12 +142,12 @@ TEST_F(ProfilesE2E, PropertiesAndDeletion) {
   ChooseCommand(main, kCmdProperties);
   HWND properties = WaitWindow(program.Pid(), L"桌面属性");
   ASSERT_TRUE(properties);
-  EXPECT_EQ(ControlText(properties, 102), "工作");
-  EXPECT_EQ(ControlText(properties, 106), "---");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdTitle), "工作");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdSize), "---");
   SYSTEMTIME now;
   GetLocalTime(&now);
-  EXPECT_EQ(ControlText(properties, 104).rfind(std::to_string(now.wYear) + "年", 0), 0u)
-      << ControlText(properties, 104);
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdDate).rfind(std::to_string(now.wYear) + "年", 0), 0u)
+      << ControlText(properties, PropertiesWindow::kIdDate);
   SaveScreenshot(properties, "properties");
   // With no row selected, the open window is brought back, not refused.
   ShowWindow(properties, SW_MINIMIZE);
@@ -149,8 +156,8 @@ TEST_F(ProfilesE2E, PropertiesAndDeletion) {
   ChooseCommand(main, kCmdProperties);
   EXPECT_TRUE(WaitFor([&] { return !IsIconic(properties); }));
   EXPECT_FALSE(WaitMessageBox(program.Pid(), 500)) << "no question about the selection";
-  EXPECT_EQ(ControlText(properties, 102), "工作");
-  ClickButton(properties, 107);
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdTitle), "工作");
+  ClickButton(properties, PropertiesWindow::kIdClose);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(properties); }));
 
   // A link inside the profile that points outside it: the folder it points to keeps
@@ -215,8 +222,8 @@ TEST(ProfilesOnDiskE2E, MissingFolderDateAndRunningProfileRefusal) {
   ChooseCommand(main, kCmdProperties);
   HWND properties = WaitWindow(program.Pid(), L"桌面属性");
   ASSERT_TRUE(properties);
-  EXPECT_EQ(ControlText(properties, 104), "1899年12月30日");
-  EXPECT_EQ(ControlText(properties, 106), "0 MB");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdDate), "1899年12月30日");
+  EXPECT_EQ(ControlText(properties, PropertiesWindow::kIdSize), "0 MB");
   PostMessageW(properties, WM_CLOSE, 0, 0);
 
   SelectRow(program.List(), 1);
@@ -232,11 +239,11 @@ TEST_F(ProfilesE2E, SettingsPasswordTrayAndExit) {
   HWND settings = WaitWindow(program.Pid(), L"系统设置");
   ASSERT_TRUE(settings);
   SaveScreenshot(settings, "settings");
-  ClickButton(settings, 102);
+  ClickButton(settings, SettingsWindow::kIdPassword);
   HWND input = WaitWindow(program.Pid(), L"安全密码");
   ASSERT_TRUE(input);
   SaveScreenshot(input, "settings_password");
-  SetControlText(input, 101, "pw1");
+  SetControlText(input, kIdInputText, "pw1");
   PostMessageW(input, WM_COMMAND, IDOK, 0);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "记录已更新，请牢记密码：pw1");
   PostMessageW(settings, WM_CLOSE, 0, 0);
@@ -287,7 +294,7 @@ TEST_F(ProfilesE2E, EscapeClosesEverySecondaryWindow) {
 TEST_F(ProfilesE2E, EscapeAsksBeforeDroppingATypedTitle) {
   HWND window = OpenCreation();
   ASSERT_TRUE(window);
-  SetControlText(window, kTitleBox, "未保存");
+  SetControlText(window, kIdTitle, "未保存");
   PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
   HWND box = WaitMessageBox(program.Pid());
   ASSERT_TRUE(box);
@@ -296,7 +303,7 @@ TEST_F(ProfilesE2E, EscapeAsksBeforeDroppingATypedTitle) {
   Answer(box, IDCANCEL);
   ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
   EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(ControlText(window, kTitleBox), "未保存");
+  EXPECT_EQ(ControlText(window, kIdTitle), "未保存");
   PostMessageW(window, WM_KEYDOWN, VK_ESCAPE, 0);
   EXPECT_EQ(Reply(program.Pid(), IDOK), "关闭窗口将丢弃已填写的内容，确定关闭吗？");
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(window); }));

@@ -2,6 +2,7 @@
 
 #include "app/main_menu.h"
 #include "catalogue/catalogue_file.h"
+#include "catalogue/creation_window_win.h"
 #include "driver_win.h"
 #include "platform/handles_win.h"
 #include "platform/platform_ops_win.h"
@@ -10,7 +11,7 @@
 namespace velkor::e2e {
 namespace {
 
-enum : int { kTitleBox = 111, kCreateButton = 112, kPathBox = 121 };
+using enum CreationWindow::ControlId;
 
 bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
@@ -20,9 +21,9 @@ std::vector<std::string> Create(ProgramUnderTest& program, HWND main, const std:
   ChooseCommand(main, kCmdNewDesktop);
   HWND window = WaitWindow(program.Pid(), L"创建新桌面");
   if (!window) return {"<no window>"};
-  SetControlText(window, kTitleBox, title);
-  SetControlText(window, kPathBox, path);
-  ClickButton(window, kCreateButton);
+  SetControlText(window, kIdTitle, title);
+  SetControlText(window, kIdPath, path);
+  ClickButton(window, kIdCreate);
   std::vector<std::string> said;
   for (HWND box; (box = WaitMessageBox(program.Pid(), said.empty() ? 5000 : 1500));) {
     said.push_back(MessageBoxText(box));

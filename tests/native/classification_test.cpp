@@ -27,7 +27,7 @@ class ClassificationTest : public ::testing::Test {
     rows.Select(0);
     ops.AddDir(kDesk);
   }
-  void Run(std::array<bool, 5> ticked) {
+  void Run(CategoryTicks ticked) {
     ops.messages.clear();
     marks.log.clear();
     ClassifyDesktop(context, ticked, marks);

@@ -49,7 +49,8 @@ TEST_F(ProfilesTest, RefusedRequestsMakeAndSaveNothing) {
       {"..\\x", "", {}},     {"a:b", "", {}},       {"a/b", "", {}},
       {"what?", "", {}},     {"..", "", {}},        {".", "", {}},
       {"dot.", "", {}},      {"sp ", "", {}},       {"CON", "", {}},
-      {"com1.txt", "", {}},  {"tab\t", "", {}},     {std::string("x") + test::kUnrepresentable, "", {}},
+      {"com1.txt", "", {}},  {"COM0", "", {}},      {"conout$.log", "", {}},
+      {"tab\t", "", {}},     {"conin$", "", {}},    {std::string("x") + test::kUnrepresentable, "", {}},
       {"ok", "D:\\a*b", {}}, {"ok", "D:\\a:b", {}}, {"ok", std::string("D:\\") + test::kUnrepresentable, {}},
   };
   for (const CreationRequest& request : refused) {

@@ -40,6 +40,30 @@ TEST(CanonicalPath, EverySpellingResolvesToWhatItNamesOrIsRefused) {
   EXPECT_EQ(CanonicalPath(deep, cwd).value_or(kNone), deep);
 }
 
+TEST(DeviceNames, AnyCaseWithOrWithoutExtension) {
+  for (const char* device : {"CON", "prn", "Aux", "nul.txt", "NUL .x.y", "com0", "COM9", "lpt1.log", "LPT0", "CONIN$",
+                             "conout$.txt", "com1 "})
+    EXPECT_TRUE(IsDeviceName(device)) << device;
+  for (const char* name : {"", "CON1", "COM10", "console", "LPT", "xnul", "nul_", "工作", ".nul", "COMA"})
+    EXPECT_FALSE(IsDeviceName(name)) << name;
+}
+
+TEST(ExtendedLengthPath, DriveAndSharePathsTakeThePrefixOnce) {
+  struct Case {
+    const char* path;
+    const char* extended;
+  } cases[] = {
+      {"D:\\a.", "\\\\?\\D:\\a."},
+      {"\\\\s\\h\\a", "\\\\?\\UNC\\s\\h\\a"},
+      {"\\\\?\\D:\\a", "\\\\?\\D:\\a"},          // literal already
+      {"\\\\?\\UNC\\s\\h", "\\\\?\\UNC\\s\\h"},  // literal already
+      {"\\\\.\\pipe\\x", "\\\\.\\pipe\\x"},      // a device, not a share
+      {"D:/a", "D:/a"},                          // the prefix would make "/" part of a name
+      {"a\\b", "a\\b"},                          // relative: the prefix would change what it names
+  };
+  for (const Case& c : cases) EXPECT_EQ(ExtendedLengthPath(c.path), c.extended) << c.path;
+}
+
 TEST(CanonicalPath, OnlyDriveAndSharePathsAreAbsolute) {
   for (const char* p : {"D:\\", "D:/x", "\\\\srv\\share", "\\\\srv\\share\\x"}) EXPECT_TRUE(IsAbsolutePath(p)) << p;
   for (const char* p : {"D:", "D:.", "D:x", "\\x", "\\.", ".", "..\\run", "x", "\\\\srv", "\\\\srv\\"})
@@ -57,8 +81,6 @@ TEST(CanonicalPath, ComparedAsTheFileSystemComparesNames) {
   EXPECT_FALSE(PathWithin("D:\\a", "D:\\a\\b"));
   EXPECT_EQ(ParentPath("D:\\a"), "D:\\");
   EXPECT_EQ(ParentPath("\\\\s\\h\\a"), "\\\\s\\h\\");
-  EXPECT_EQ(ExtendedLengthPath("D:\\a."), "\\\\?\\D:\\a.");
-  EXPECT_EQ(ExtendedLengthPath("\\\\s\\h\\a"), "\\\\?\\UNC\\s\\h\\a");
   EXPECT_EQ(UpcaseForNames("aÿßЁёΣσς\xFF"), "AŸßЁЁΣΣΣ\xFF");
 }
 

@@ -22,14 +22,14 @@ TEST(ClassificationWindowKeys, EnterNeverRunsTheClassification) {
   ClassificationWindow window(context);
   window.OpenOnce();
   HWND w = window.Handle();
-  HWND box = GetDlgItem(w, 101);
+  HWND box = GetDlgItem(w, ClassificationWindow::BoxId(0));
   SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
   for (HWND target : {box, w}) PressKey(w, target, VK_RETURN);
   EXPECT_TRUE(ops.HasFile("C:\\d\\a.txt"));
   EXPECT_TRUE(ops.messages.empty());
 
   // Clicked: the button takes the focus, and a later stray Enter must not run it again.
-  HWND run = GetDlgItem(w, 121);
+  HWND run = GetDlgItem(w, ClassificationWindow::kIdRun);
   SetFocus(run);
   SendMessageW(run, BM_CLICK, 0, 0);
   EXPECT_FALSE(ops.HasFile("C:\\d\\a.txt"));

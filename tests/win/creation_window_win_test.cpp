@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/profile_layout.h"
 #include "fake_platform.h"
 #include "memory_rows.h"
 #include "window_probes_win.h"
@@ -10,8 +11,8 @@ namespace velkor {
 namespace {
 
 using test::PressKey;
-
-enum : int { kIdTitle = 111, kIdCreate = 112, kIdPath = 121, kIdFirstOption = 131 };
+using enum CreationWindow::ControlId;
+constexpr int kIdFirstOption = kOptionalFolders[0].box.id;
 
 struct CreationFixture {
   test::FakePlatform ops;
@@ -70,6 +71,36 @@ TEST(CreationWindowKeys, EscapeAsksBeforeItDropsWhatWasTyped) {
     PressKey(f.window.Handle(), f.Item(kIdTitle), VK_ESCAPE);
     EXPECT_FALSE(f.window.IsOpen());
     EXPECT_EQ(f.rows.RowCount(), 0);
+  }
+}
+
+TEST(CreationWindowBoxes, EachBoxMakesTheFolderItNames) {
+  struct Case {
+    const wchar_t* caption;
+    const char* folder;
+  } cases[] = {
+      {L"Cookies", "\\Cookies"},
+      {L"我的文档", "\\Personal"},
+      {L"收藏夹", "\\Favorites"},
+      {L"历史记录", "\\History"},
+      {L"临时文件夹", "\\Temporary Internet Files"},
+      {L"启动路径", "\\Startup"},
+      {L"应用程序临时目录", "\\Local AppData"},
+      {L"应用数据", "\\AppData"},
+  };
+  for (const Case& c : cases) {
+    CreationFixture f;
+    const std::string profile = f.paths.ProfilesRoot() + "t";
+    f.ops.AddDir(f.paths.ProfilesRoot());
+    f.window.OpenOnce();
+    SetWindowTextW(f.Item(kIdTitle), L"t");
+    HWND box = FindWindowExW(f.window.Handle(), nullptr, L"Button", c.caption);
+    ASSERT_TRUE(box) << c.folder;
+    SendMessageW(box, BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(f.Item(kIdCreate), BM_CLICK, 0, 0);
+    for (const ShellFolder& folder : kOptionalFolders)
+      EXPECT_EQ(f.ops.HasDir(profile + folder.profileFolder), folder.profileFolder == std::string(c.folder))
+          << "ticked " << c.folder << ", looked for " << folder.profileFolder;
   }
 }
 

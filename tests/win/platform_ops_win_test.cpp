@@ -59,6 +59,7 @@ TEST(CodePageText, ConvertsWithoutLossOrRefuses) {
     EXPECT_EQ(ToCodePage(c.codePage, c.utf8, bytes), c.ok) << c.codePage << " " << c.utf8;
     if (c.ok) {
       EXPECT_EQ(bytes, c.bytes) << c.codePage << " " << c.utf8;
+      EXPECT_EQ(FromCodePage(c.codePage, c.bytes), c.utf8) << c.codePage;
     }
   }
 }

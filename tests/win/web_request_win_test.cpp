@@ -66,14 +66,14 @@ TEST_F(WebRequestTest, PostSendsBodyCookiesAndOwnAgent) {
   const std::string ansi = "name=\xD6\xB5&x=1";  // the text's bytes in code page 936
   const std::string bytes("\x01\x00\xFFraw", 6);
   struct Case {
-    int method;
+    RequestMethod method;
     std::string postBytes;  // in
     const char* verb;
     std::string sent;
   } cases[] = {
-      {1, "", "POST", ansi},      // the text's bytes, kept in postBytes afterwards
-      {1, bytes, "POST", bytes},  // given bytes win over the text
-      {2, "", "GET", ansi},       // a body goes with every method but 0
+      {RequestMethod::Post, "", "POST", ansi},      // the text's bytes, kept in postBytes afterwards
+      {RequestMethod::Post, bytes, "POST", bytes},  // given bytes win over the text
+      {RequestMethod::GetWithBody, "", "GET", ansi},
   };
   for (const Case& c : cases) {
     WebRequestArgs args;
@@ -82,24 +82,24 @@ TEST_F(WebRequestTest, PostSendsBodyCookiesAndOwnAgent) {
     args.postBytes = c.postBytes;
     args.cookies = "sid=old; keep=1; gone=1";
     args.extraHeaders = "User-Agent: Probe/7\r\nX-Test: yes";
-    EXPECT_EQ(WebRequest(url, args), "posted") << c.method;
-    EXPECT_EQ(args.postBytes, c.sent) << c.method;
-    EXPECT_EQ(args.cookies, "sid=new; keep=1") << c.method;
-    EXPECT_EQ(args.responseCookies, "sid=new;gone=deleted") << c.method;
+    EXPECT_EQ(WebRequest(url, args), "posted") << c.verb;
+    EXPECT_EQ(args.postBytes, c.sent) << c.verb;
+    EXPECT_EQ(args.cookies, "sid=new; keep=1") << c.verb;
+    EXPECT_EQ(args.responseCookies, "sid=new;gone=deleted") << c.verb;
     EXPECT_EQ(args.extraHeaders, "User-Agent: Probe/7\r\nX-Test: yes\r\nReferer: " + url + kDefaults +
                                      "\r\nCookie: sid=old; keep=1; gone=1")
-        << c.method;
+        << c.verb;
 
     const std::vector<RecordedRequest> requests = server.Requests();
     ASSERT_FALSE(requests.empty());
     const RecordedRequest& got = requests.back();
-    EXPECT_EQ(got.requestLine, std::string(c.verb) + " /form HTTP/1.1") << c.method;
-    EXPECT_EQ(got.All("User-Agent"), std::vector<std::string>{"Probe/7"}) << c.method;
-    EXPECT_EQ(got.Header("X-Test"), "yes") << c.method;
-    EXPECT_EQ(got.Header("Referer"), url) << c.method;
-    EXPECT_EQ(got.All("Cookie"), std::vector<std::string>{"sid=old; keep=1; gone=1"}) << c.method;
-    EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded") << c.method;
-    EXPECT_EQ(got.body, c.sent) << c.method;
+    EXPECT_EQ(got.requestLine, std::string(c.verb) + " /form HTTP/1.1") << c.verb;
+    EXPECT_EQ(got.All("User-Agent"), std::vector<std::string>{"Probe/7"}) << c.verb;
+    EXPECT_EQ(got.Header("X-Test"), "yes") << c.verb;
+    EXPECT_EQ(got.Header("Referer"), url) << c.verb;
+    EXPECT_EQ(got.All("Cookie"), std::vector<std::string>{"sid=old; keep=1; gone=1"}) << c.verb;
+    EXPECT_EQ(got.Header("Content-Type"), "application/x-www-form-urlencoded") << c.verb;
+    EXPECT_EQ(got.body, c.sent) << c.verb;
   }
   EXPECT_EQ(server.Requests().size(), std::size(cases));
 }
@@ -247,7 +247,7 @@ TEST_F(WebRequestTest, TextsGoOutInTheAnsiCodePage) {
   LoopbackHttpServer server(Always(HttpResponse("200 OK", "", "ok")));
   ASSERT_NE(server.Port(), 0);
   WebRequestArgs args;
-  args.method = 1;
+  args.method = RequestMethod::Post;
   args.postText = "name=值";
   args.extraHeaders = "X-Name: 桌面";
   EXPECT_EQ(WebRequest(server.Url("/form"), args), "ok");
