@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include "app/auto_start.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
 #include "platform/later_windows_win.h"
@@ -90,6 +91,7 @@ bool MainWindow::OnCreate() {
 
   SetWindowTextW(window_, Widen(MainWindowTitle(OsGenerationOf(ops_.Version()))).c_str());
   EnsureConfigFolders(ops_, paths_);
+  CorrectAutoStart(ops_, paths_.ExecutablePath());
 
   const UINT dpi = WindowDpi(window_);
   font_.reset(CreateMessageFont(dpi));

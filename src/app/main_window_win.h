@@ -62,7 +62,7 @@ class MainWindow {
   SingleInstance instance_;
   CreationWindow creation_{context_};
   PropertiesWindow properties_{context_};
-  SettingsWindow settings_{ops_, heldPassword_};
+  SettingsWindow settings_{ops_, paths_.ExecutablePath(), heldPassword_};
   ClassificationWindow classification_{context_};
   SearchWindow search_{context_};
   RestoreWindow restore_{context_};
