@@ -6,11 +6,14 @@ namespace velkor {
 
 StartOptions ParseCommandLine(const std::vector<std::string>& args) {
   StartOptions options;
-  for (const std::string& arg : args) {
-    if (AsciiLower(arg) == "/tray") {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string option = AsciiLower(args[i]);
+    if (option == "/tray") {
       options.tray = true;
+    } else if (option == "/switch" && i + 1 < args.size()) {
+      options.switchTitle = args[++i];
     } else {
-      options.unknown = arg;
+      options.unknown = args[i];
       break;
     }
   }
@@ -18,7 +21,7 @@ StartOptions ParseCommandLine(const std::vector<std::string>& args) {
 }
 
 std::string UnknownOptionMessage(const std::string& argument) {
-  return "无法识别的命令行参数：" + argument + "\n\n可用的参数：\n/tray";
+  return "无法识别的命令行参数：" + argument + "\n\n可用的参数：\n/switch <桌面标题>\n/tray";
 }
 
 }  // namespace velkor

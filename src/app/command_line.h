@@ -1,4 +1,5 @@
-// The program's command line: "/tray" starts into the tray.
+// The program's command line: "/tray" starts into the tray, "/switch <title>" switches
+// to a desktop (in the running instance when there is one).
 #pragma once
 
 #include <optional>
@@ -9,6 +10,7 @@ namespace velkor {
 
 struct StartOptions {
   bool tray = false;
+  std::optional<std::string> switchTitle;
   std::optional<std::string> unknown;  // the first argument not understood
 };
 

@@ -55,7 +55,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   // The build names the site: the maker's for the program users get, a local server
   // for the copy the end-to-end tests start.
   velkor::MainWindow window(ops, paths, kVelkorSiteAddress);
-  if (window.Create(options.tray ? SW_HIDE : showCommand)) {
+  if (window.Create(options.tray || options.switchTitle ? SW_HIDE : showCommand, options.switchTitle)) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) velkor::DispatchWindowMessage(msg);
   }

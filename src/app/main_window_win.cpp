@@ -4,6 +4,7 @@
 #include <shellapi.h>
 
 #include "app/auto_start.h"
+#include "app/resident.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
 #include "platform/later_windows_win.h"
@@ -30,6 +31,10 @@ constexpr ControlSpec kControls[] = {
 // The title depends on the system and is set as the window is created.
 constexpr WindowDesign kDesign{kMainWindowClass, nullptr, 505, 283, kControls, 50, 50};
 
+// A switch request handed over by a later start: the title's UTF-8 bytes.
+constexpr ULONG_PTR kSwitchRequestTag = 0x56535754;
+constexpr DWORD kSwitchRequestLimit = 64 * 1024;
+
 constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=velkor-soft&Menu=yes";
 
 }  // namespace
@@ -37,7 +42,8 @@ constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=vel
 MainWindow::MainWindow(PlatformOps& ops, AppPaths paths, std::string site)
     : ops_(ops), paths_(std::move(paths)), site_(std::move(site)), context_{ops_, rows_, paths_} {}
 
-bool MainWindow::Create(int showCommand) {
+bool MainWindow::Create(int showCommand, std::optional<std::string> switchTitle) {
+  startSwitch_ = std::move(switchTitle);
   RegisterWindowClass(kMainWindowClass, RoutedWindowProc<MainWindow>);
   window_ = CreateDesignedWindow(kDesign, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, this,
                                  BuildMenuBar(kMainMenu).release());
@@ -66,6 +72,8 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
                      MF_BYCOMMAND | (BackupAvailable(ops_, paths_.ConfigRoot()) ? MF_ENABLED : MF_GRAYED));
       return 0;
     case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return 0;
+    case WM_COPYDATA: return TakeSwitchRequest(*reinterpret_cast<const COPYDATASTRUCT*>(lp));
+    case kSwitchMessage: RunSwitchRequest(); return 0;
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
       if (LOWORD(lp) == WM_RBUTTONUP) PopUp("托盘菜单");
@@ -83,7 +91,13 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 bool MainWindow::OnCreate() {
-  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, window_, true, kMainWindowClass)) return false;
+  const auto reachFirst = [this](HWND first) {
+    if (startSwitch_)
+      HandOverSwitch(first, *startSwitch_);
+    else
+      ShowWindow(first, SW_SHOW);
+  };
+  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, window_, true, kMainWindowClass, reachFirst)) return false;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   icon_ = reinterpret_cast<HICON>(GetClassLongPtrW(window_, GCLP_HICON));
   if (!icon_) icon_ = LoadIconW(nullptr, IDI_APPLICATION);
@@ -107,6 +121,10 @@ bool MainWindow::OnCreate() {
     context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_);
   }
   StartStartupVisit(site_);
+  if (startSwitch_) {
+    switchRequests_.push_back(*startSwitch_);
+    PostMessageW(window_, kSwitchMessage, 0, 0);
+  }
   return true;
 }
 
@@ -182,6 +200,30 @@ void MainWindow::Hide() { ShowWindow(window_, SW_HIDE); }
 void MainWindow::Show() {
   ShowWindow(window_, SW_SHOW);
   ShowWindow(window_, SW_SHOWNORMAL);
+}
+
+void MainWindow::HandOverSwitch(HWND first, const std::string& title) {
+  COPYDATASTRUCT data{kSwitchRequestTag, static_cast<DWORD>(title.size()), const_cast<char*>(title.data())};
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(first, WM_COPYDATA, reinterpret_cast<WPARAM>(window_), reinterpret_cast<LPARAM>(&data),
+                      SMTO_ABORTIFHUNG, 10000, &answer);
+}
+
+bool MainWindow::TakeSwitchRequest(const COPYDATASTRUCT& data) {
+  if (data.dwData != kSwitchRequestTag || data.cbData > kSwitchRequestLimit || (data.cbData && !data.lpData))
+    return false;
+  // The sender waits for this answer: the switch itself runs later from the message loop.
+  switchRequests_.emplace_back(static_cast<const char*>(data.lpData), data.cbData);
+  PostMessageW(window_, kSwitchMessage, 0, 0);
+  return true;
+}
+
+void MainWindow::RunSwitchRequest() {
+  if (switchRequests_.empty()) return;
+  const std::string title = std::move(switchRequests_.front());
+  switchRequests_.pop_front();
+  WaitCursor busy;
+  SwitchToTitle(rows_, ops_, paths_.runDir, title);
 }
 
 void MainWindow::ConfirmExit() {

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <optional>
+#include <string>
+
 #include "app/main_menu.h"
 #include "app/settings_window_win.h"
 #include "app/single_instance_win.h"
@@ -23,6 +27,7 @@ namespace velkor {
 
 inline constexpr wchar_t kMainWindowClass[] = L"VelkorMainWindow";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+inline constexpr UINT kSwitchMessage = WM_APP + 2;  // runs the oldest waiting switch request
 
 class MainWindow {
  public:
@@ -31,8 +36,9 @@ class MainWindow {
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
-  // Creates and shows the window. False when another instance runs already.
-  bool Create(int showCommand);
+  // Creates and shows the window. False when another instance runs already; a
+  // `switchTitle` is then handed to it, otherwise its window is shown.
+  bool Create(int showCommand, std::optional<std::string> switchTitle);
   HWND Handle() const { return window_; }
   CatalogueContext& Context() { return context_; }
 
@@ -48,6 +54,9 @@ class MainWindow {
   void Hide();
   void Show();
   void ConfirmExit();
+  void HandOverSwitch(HWND first, const std::string& title);
+  bool TakeSwitchRequest(const COPYDATASTRUCT& data);
+  void RunSwitchRequest();
 
   PlatformOps& ops_;
   AppPaths paths_;
@@ -55,6 +64,8 @@ class MainWindow {
   ListViewRows rows_;
   CatalogueContext context_;
   std::string heldPassword_;
+  std::optional<std::string> startSwitch_;
+  std::deque<std::string> switchRequests_;  // titles, run one by one from the message loop
   HWND window_ = nullptr;
   UniqueFont font_;
   HICON icon_ = nullptr;

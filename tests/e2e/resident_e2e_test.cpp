@@ -111,6 +111,7 @@ TEST(ResidentE2E, UnknownOptionIsExplainedAndStartsNothing) {
   const std::string text = MessageBoxText(box);
   EXPECT_NE(text.find("/hide"), std::string::npos) << text;
   EXPECT_NE(text.find("/tray"), std::string::npos) << text;
+  EXPECT_NE(text.find("/switch <桌面标题>"), std::string::npos) << text;
   SaveScreenshot(box, "unknown_option");
   Answer(box, IDOK);
   EXPECT_EQ(program.WaitExit(5000), 0u);
