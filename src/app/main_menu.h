@@ -26,6 +26,9 @@ enum Command : int {
   kCmdVersion,
   kCmdShow,
   kCmdExactRestore,
+  // "托盘菜单" lists the rows above its own items: row i chooses kCmdTrayRowFirst + i.
+  kCmdTrayRowFirst = 41000,
+  kCmdTrayRowEnd = 0xFFFF,
 };
 
 // clang-format off

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
 #include "app/auto_start.h"
 #include "app/resident.h"
 #include "catalogue/catalogue_view.h"
@@ -38,6 +40,17 @@ constexpr DWORD kSwitchRequestLimit = 64 * 1024;
 constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=velkor-soft&Menu=yes";
 
 }  // namespace
+
+UniqueMenu BuildTrayMenu(const RowList& rows) {
+  UniqueMenu menu = BuildPopupMenu(kMainMenu, "托盘菜单");
+  const std::vector<TrayRowItem> items = TrayRowItems(rows);
+  const int count = std::min<int>(static_cast<int>(items.size()), kCmdTrayRowEnd - kCmdTrayRowFirst);
+  if (count > 0) InsertMenuW(menu.get(), 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  for (int i = count - 1; i >= 0; --i)
+    InsertMenuW(menu.get(), 0, MF_BYPOSITION | MF_STRING | (items[i].checked ? MF_CHECKED : MF_UNCHECKED),
+                kCmdTrayRowFirst + i, Widen(items[i].caption).c_str());
+  return menu;
+}
 
 MainWindow::MainWindow(PlatformOps& ops, AppPaths paths, std::string site)
     : ops_(ops), paths_(std::move(paths)), site_(std::move(site)), context_{ops_, rows_, paths_} {}
@@ -76,7 +89,7 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
     case kSwitchMessage: RunSwitchRequest(); return 0;
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
-      if (LOWORD(lp) == WM_RBUTTONUP) PopUp("托盘菜单");
+      if (LOWORD(lp) == WM_RBUTTONUP) PopUp(BuildTrayMenu(rows_));
       return 0;
     case WM_DESTROY:
       RemoveTrayIcon();
@@ -159,21 +172,23 @@ void MainWindow::OnCommand(int command) {
     case kCmdRestartShell: ShellRestart(ops_); break;
     case kCmdRestore: restore_.OpenOnce(); break;
     case kCmdExactRestore: RestoreFromBackup(ops_, rows_, paths_.ConfigRoot()); break;
+    default:
+      if (command >= kCmdTrayRowFirst && command - kCmdTrayRowFirst < rows_.RowCount()) {
+        WaitCursor busy;
+        SwitchToRow(rows_, ops_, paths_.runDir, command - kCmdTrayRowFirst);
+      }
   }
 }
 
 void MainWindow::OnNotify(const NMHDR& header) {
   if (header.idFrom != kIdList) return;
-  if (header.code == NM_RCLICK) PopUp("右键菜单");
+  if (header.code == NM_RCLICK) PopUp(BuildPopupMenu(kMainMenu, "右键菜单"));
   if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir);
   if (header.code == LVN_GETINFOTIPW)
     rows_.FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
 }
 
-void MainWindow::PopUp(const char* menuCaption) {
-  const UniqueMenu menu = BuildPopupMenu(kMainMenu, menuCaption);
-  PopUpMenuAtCursor(window_, menu.get(), 3);
-}
+void MainWindow::PopUp(const UniqueMenu& menu) { PopUpMenuAtCursor(window_, menu.get(), 3); }
 
 void MainWindow::AddTrayIcon() {
   NOTIFYICONDATAW data{};

@@ -29,6 +29,9 @@ inline constexpr wchar_t kMainWindowClass[] = L"VelkorMainWindow";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kSwitchMessage = WM_APP + 2;  // runs the oldest waiting switch request
 
+// "托盘菜单" with one item per row above its own items, the desktop in use checked.
+UniqueMenu BuildTrayMenu(const RowList& rows);
+
 class MainWindow {
  public:
   // `site`: the maker's web site, visited at start and opened by "公司网站".
@@ -48,7 +51,7 @@ class MainWindow {
   bool OnCreate();
   void OnCommand(int command);
   void OnNotify(const NMHDR& header);
-  void PopUp(const char* menuCaption);
+  void PopUp(const UniqueMenu& menu);
   void AddTrayIcon();
   void RemoveTrayIcon();
   void Hide();

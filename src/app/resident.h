@@ -1,4 +1,4 @@
-// Switching without the main list's selection: from the command line.
+// Switching without the main list's selection: from the tray menu and the command line.
 #pragma once
 
 #include <string>
@@ -10,6 +10,14 @@
 namespace velkor {
 
 inline constexpr char kNoSuchDesktop[] = "没有找到桌面：";
+
+struct TrayRowItem {
+  std::string caption;   // the row's title, "&" doubled so the menu shows it as itself
+  bool checked = false;  // the desktop in use
+};
+
+// One item per row, in list order.
+std::vector<TrayRowItem> TrayRowItems(const RowList& rows);
 
 // Selects the row and switches to it, as "进入桌面" does.
 void SwitchToRow(RowList& rows, PlatformOps& ops, const std::string& runDir, int row);

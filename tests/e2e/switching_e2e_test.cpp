@@ -679,5 +679,34 @@ TEST_F(ResidentShellE2E, SwitchOnTheCommandLineStartsIntoTheTrayAndHandsOverLate
   EXPECT_EQ(program.WaitExit(5000), 0u);
 }
 
+TEST_F(ResidentShellE2E, TrayMenuListsTheRowsAndSwitches) {
+  ShellFoldersGuard::MarkAll();
+  WriteCatalogue({{{"0", "工作&学习", "---", work, ""}}, {{"1", "游戏", "---", game, ""}}});
+  HWND main = StartProgram();
+  ASSERT_TRUE(main);
+  ChooseCommand(main, kCmdTrayRowFirst + 1);  // as the menu sends it: menus of another process cannot be read
+  ASSERT_TRUE(WaitFor([&] { return State(1) == "运行中"; })) << State(1);
+
+  RECT area;
+  GetWindowRect(main, &area);
+  SetCursorPos(area.left + 100, area.top + 80);
+  PostMessageW(main, WM_APP + 1, 1, WM_RBUTTONUP);  // the tray icon's right button
+  HWND popup = nullptr;
+  ASSERT_TRUE(
+      WaitFor([&] { return (popup = FindWindowOf(program.Pid(), L"#32768", nullptr)) && IsWindowVisible(popup); }));
+  RECT menu;
+  GetWindowRect(popup, &menu);
+  UnionRect(&area, &area, &menu);
+  SaveScreenArea(area, "tray_menu_rows");
+  PostMessageW(main, WM_CANCELMODE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(popup); }));
+
+  ChooseCommand(main, kCmdTrayRowFirst + 0);
+  EXPECT_TRUE(WaitFor([&] { return State(0) == "运行中" && State(1) == "-"; })) << State(0) << State(1);
+  for (const char* key : kKeys) EXPECT_EQ(Reg(key, "Desktop"), work) << key;
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(5000), 0u);
+}
+
 }  // namespace
 }  // namespace velkor::e2e

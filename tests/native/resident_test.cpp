@@ -44,5 +44,20 @@ TEST(SwitchToTitle, NoSuchTitleChangesNothing) {
   }
 }
 
+TEST(TrayRowItems, OnePerRowAmpersandsKeptRunningRowChecked) {
+  MemoryRows rows;
+  rows.AddTexts({"0", "A&B", "---", "C:\\a", "-"});
+  rows.AddTexts({"1", "&&x&", "---", "C:\\b", "运行中"});
+  rows.AddTexts({"2", "", "---", "C:\\c", "载入出错"});
+  const std::vector<TrayRowItem> items = TrayRowItems(rows);
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].caption, "A&&B");
+  EXPECT_EQ(items[1].caption, "&&&&x&&");
+  EXPECT_EQ(items[2].caption, "");
+  EXPECT_FALSE(items[0].checked);
+  EXPECT_TRUE(items[1].checked);
+  EXPECT_FALSE(items[2].checked);
+}
+
 }  // namespace
 }  // namespace velkor
