@@ -26,6 +26,9 @@ enum Command : int {
   kCmdVersion,
   kCmdShow,
   kCmdExactRestore,
+  // "托盘菜单" lists the rows above its own items: row i chooses kCmdTrayRowFirst + i.
+  kCmdTrayRowFirst = 41000,
+  kCmdTrayRowEnd = 0xFFFF,
 };
 
 // The hidden top-level menus that pop up: the list's and the tray icon's.
@@ -37,8 +40,8 @@ inline constexpr MenuItem kMainMenu[] = {
     {"程序设定", 0, true, kCmdNone},
     {"新增桌面", 1, true, kCmdNewDesktop},
     {"-", 1, true, kCmdNone},
-    {"系统设置", 1, false, kCmdSettings},
-    {"-", 1, false, kCmdNone},
+    {"系统设置", 1, true, kCmdSettings},
+    {"-", 1, true, kCmdNone},
     {"还原设置", 1, true, kCmdRestore},
     {"还原到切换前的文件夹", 1, true, kCmdExactRestore},  // enabled only while a backup exists
     {"-", 1, true, kCmdNone},

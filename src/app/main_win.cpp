@@ -2,9 +2,12 @@
 #include <windows.h>
 #include <commctrl.h>
 #include <objbase.h>
+#include <shellapi.h>
 
 #include <string>
+#include <vector>
 
+#include "app/command_line.h"
 #include "app/main_window_win.h"
 #include "platform/handles_win.h"
 #include "platform/platform_ops_win.h"
@@ -23,22 +26,36 @@ std::string ExecutablePath() {
   return velkor::Narrow(path);
 }
 
+// The arguments after the program's name, split by the system's own rules.
+std::vector<std::string> Arguments() {
+  int count = 0;
+  const velkor::UniqueLocal argv(CommandLineToArgvW(GetCommandLineW(), &count));
+  std::vector<std::string> args;
+  for (int i = 1; argv && i < count; ++i) args.push_back(velkor::Narrow(reinterpret_cast<PWSTR*>(argv.get())[i]));
+  return args;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
+  velkor::Win32PlatformOps ops;
+  const velkor::StartOptions options = velkor::ParseCommandLine(Arguments());
+  if (options.unknown) {
+    ops.ShowMessage(velkor::UnknownOptionMessage(*options.unknown), velkor::Buttons::Ok);
+    return 0;
+  }
   const velkor::ComInit com;
   INITCOMMONCONTROLSEX icc{sizeof(icc),
                            ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&icc);
 
-  velkor::Win32PlatformOps ops;
   const velkor::AppPaths paths = velkor::AppPaths::FromExecutable(ExecutablePath());
   SetCurrentDirectoryW(velkor::Widen(paths.runDir + "\\").c_str());
 
   // The build names the site: the maker's for the program users get, a local server
   // for the copy the end-to-end tests start.
   velkor::MainWindow window(ops, paths, kVelkorSiteAddress);
-  if (window.Create(showCommand)) {
+  if (window.Create(options.tray || options.switchTitle ? SW_HIDE : showCommand, options.switchTitle)) {
     MSG msg;
     while (GetMessageW(&msg, nullptr, 0, 0) > 0) velkor::DispatchWindowMessage(msg);
   }

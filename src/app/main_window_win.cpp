@@ -3,6 +3,10 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+
+#include "app/auto_start.h"
+#include "app/resident.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
 #include "platform/menu_builder_win.h"
@@ -27,9 +31,24 @@ constexpr ControlSpec kControls[] = {
 // The title depends on the system and is set as the window is created.
 constexpr WindowDesign kDesign{kMainWindowClass, nullptr, 505, 283, kControls, 50, 50};
 
+// A switch request handed over by a later start: the title's UTF-8 bytes.
+constexpr ULONG_PTR kSwitchRequestTag = 0x56535754;
+constexpr DWORD kSwitchRequestLimit = 64 * 1024;
+
 constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=velkor-soft&Menu=yes";
 
 }  // namespace
+
+UniqueMenu BuildTrayMenu(const RowList& rows) {
+  UniqueMenu menu = BuildPopupMenu(kTrayMenu);
+  const std::vector<TrayRowItem> items = TrayRowItems(rows);
+  const int count = std::min<int>(static_cast<int>(items.size()), kCmdTrayRowEnd - kCmdTrayRowFirst);
+  if (count > 0) InsertMenuW(menu.get(), 0, MF_BYPOSITION | MF_SEPARATOR, 0, nullptr);
+  for (int i = count - 1; i >= 0; --i)
+    InsertMenuW(menu.get(), 0, MF_BYPOSITION | MF_STRING | (items[i].checked ? MF_CHECKED : MF_UNCHECKED),
+                kCmdTrayRowFirst + i, Widen(items[i].caption).c_str());
+  return menu;
+}
 
 MainWindow::MainWindow(PlatformOps& ops, AppPaths paths, std::string site)
     : DesignedWindow(kDesign, KeyHandling::Plain),
@@ -38,7 +57,8 @@ MainWindow::MainWindow(PlatformOps& ops, AppPaths paths, std::string site)
       site_(std::move(site)),
       context_{ops_, rows_, paths_} {}
 
-bool MainWindow::Create(int showCommand) {
+bool MainWindow::Create(int showCommand, std::optional<std::string> switchTitle) {
+  startSwitch_ = std::move(switchTitle);
   if (!CreateFromDesign(BuildMenuBar(kMainMenu).release())) return false;
   ShowWindow(Handle(), showCommand);
   UpdateWindow(Handle());
@@ -57,9 +77,11 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
                      MF_BYCOMMAND | (BackupAvailable(ops_, paths_.ConfigRoot()) ? MF_ENABLED : MF_GRAYED));
       return true;
     case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return true;
+    case WM_COPYDATA: result = TakeSwitchRequest(*reinterpret_cast<const COPYDATASTRUCT*>(lp)); return true;
+    case kSwitchMessage: RunSwitchRequest(); return true;
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
-      if (LOWORD(lp) == WM_RBUTTONUP) PopUp(kTrayMenu);
+      if (LOWORD(lp) == WM_RBUTTONUP) PopUp(BuildTrayMenu(rows_));
       return true;
     case WM_DESTROY:
       RemoveTrayIcon();
@@ -76,7 +98,13 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
 void MainWindow::OnDpiChanged() { ScaleCatalogueColumns(rows_.Handle(), Dpi()); }
 
 bool MainWindow::OnCreate() {
-  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, Handle(), true, kMainWindowClass)) return false;
+  const auto reachFirst = [this](HWND first) {
+    if (startSwitch_)
+      HandOverSwitch(first, *startSwitch_);
+    else
+      ShowWindow(first, SW_SHOW);
+  };
+  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, Handle(), true, kMainWindowClass, reachFirst)) return false;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   icon_ = reinterpret_cast<HICON>(GetClassLongPtrW(Handle(), GCLP_HICON));
   if (!icon_) icon_ = LoadIconW(nullptr, IDI_APPLICATION);
@@ -84,6 +112,7 @@ bool MainWindow::OnCreate() {
 
   SetWindowTextW(Handle(), Widen(MainWindowTitle(OsGenerationOf(ops_.Version()))).c_str());
   EnsureConfigFolders(ops_, paths_);
+  CorrectAutoStart(ops_, paths_.ExecutablePath());
 
   HWND list = Control(kIdList);
   ListView_SetExtendedListViewStyle(list, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_INFOTIP);
@@ -96,6 +125,10 @@ bool MainWindow::OnCreate() {
     context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_);
   }
   StartStartupVisit(site_);
+  if (startSwitch_) {
+    switchRequests_.push_back(*startSwitch_);
+    PostMessageW(Handle(), kSwitchMessage, 0, 0);
+  }
   return true;
 }
 
@@ -130,21 +163,23 @@ void MainWindow::OnCommand(int command, int /*code*/) {
     case kCmdRestartShell: ShellRestart(ops_); break;
     case kCmdRestore: restore_.OpenOnce(); break;
     case kCmdExactRestore: RestoreFromBackup(ops_, rows_, paths_.ConfigRoot()); break;
+    default:
+      if (command >= kCmdTrayRowFirst && command - kCmdTrayRowFirst < rows_.RowCount()) {
+        WaitCursor busy;
+        SwitchToRow(rows_, ops_, paths_.runDir, command - kCmdTrayRowFirst);
+      }
   }
 }
 
 void MainWindow::OnNotify(const NMHDR& header) {
   if (header.idFrom != kIdList) return;
-  if (header.code == NM_RCLICK) PopUp(kListMenu);
+  if (header.code == NM_RCLICK) PopUp(BuildPopupMenu(kListMenu));
   if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir);
   if (header.code == LVN_GETINFOTIPW)
     rows_.FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
 }
 
-void MainWindow::PopUp(std::span<const MenuItem> items) {
-  const UniqueMenu menu = BuildPopupMenu(items);
-  PopUpMenuAtCursor(Handle(), menu.get(), 3);
-}
+void MainWindow::PopUp(const UniqueMenu& menu) { PopUpMenuAtCursor(Handle(), menu.get(), 3); }
 
 void MainWindow::AddTrayIcon() {
   NOTIFYICONDATAW data{};
@@ -171,6 +206,30 @@ void MainWindow::Hide() { ShowWindow(Handle(), SW_HIDE); }
 void MainWindow::Show() {
   ShowWindow(Handle(), SW_SHOW);
   ShowWindow(Handle(), SW_SHOWNORMAL);
+}
+
+void MainWindow::HandOverSwitch(HWND first, const std::string& title) {
+  COPYDATASTRUCT data{kSwitchRequestTag, static_cast<DWORD>(title.size()), const_cast<char*>(title.data())};
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(first, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data),
+                      SMTO_ABORTIFHUNG, 10000, &answer);
+}
+
+bool MainWindow::TakeSwitchRequest(const COPYDATASTRUCT& data) {
+  if (data.dwData != kSwitchRequestTag || data.cbData > kSwitchRequestLimit || (data.cbData && !data.lpData))
+    return false;
+  // The sender waits for this answer: the switch itself runs later from the message loop.
+  switchRequests_.emplace_back(static_cast<const char*>(data.lpData), data.cbData);
+  PostMessageW(Handle(), kSwitchMessage, 0, 0);
+  return true;
+}
+
+void MainWindow::RunSwitchRequest() {
+  if (switchRequests_.empty()) return;
+  const std::string title = std::move(switchRequests_.front());
+  switchRequests_.pop_front();
+  WaitCursor busy;
+  SwitchToTitle(rows_, ops_, paths_.runDir, title);
 }
 
 void MainWindow::ConfirmExit() {

@@ -4,6 +4,10 @@
 
 #include <windows.h>
 
+#include <deque>
+#include <optional>
+#include <string>
+
 #include "app/main_menu.h"
 #include "app/settings_window_win.h"
 #include "app/single_instance_win.h"
@@ -22,14 +26,19 @@ namespace velkor {
 
 inline constexpr wchar_t kMainWindowClass[] = L"VelkorMainWindow";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
+inline constexpr UINT kSwitchMessage = WM_APP + 2;  // runs the oldest waiting switch request
+
+// "托盘菜单" with one item per row above its own items, the desktop in use checked.
+UniqueMenu BuildTrayMenu(const RowList& rows);
 
 class MainWindow : public DesignedWindow {
  public:
   // `site`: the maker's web site, visited at start and opened by "公司网站".
   MainWindow(PlatformOps& ops, AppPaths paths, std::string site);
 
-  // Creates and shows the window. False when another instance runs already.
-  bool Create(int showCommand);
+  // Creates and shows the window. False when another instance runs already; a
+  // `switchTitle` is then handed to it, otherwise its window is shown.
+  bool Create(int showCommand, std::optional<std::string> switchTitle);
   CatalogueContext& Context() { return context_; }
 
  protected:
@@ -40,12 +49,15 @@ class MainWindow : public DesignedWindow {
 
  private:
   void OnNotify(const NMHDR& header);
-  void PopUp(std::span<const MenuItem> items);
+  void PopUp(const UniqueMenu& menu);
   void AddTrayIcon();
   void RemoveTrayIcon();
   void Hide();
   void Show();
   void ConfirmExit();
+  void HandOverSwitch(HWND first, const std::string& title);
+  bool TakeSwitchRequest(const COPYDATASTRUCT& data);
+  void RunSwitchRequest();
 
   PlatformOps& ops_;
   AppPaths paths_;
@@ -53,12 +65,14 @@ class MainWindow : public DesignedWindow {
   ListViewRows rows_;
   CatalogueContext context_;
   std::string heldPassword_;
+  std::optional<std::string> startSwitch_;
+  std::deque<std::string> switchRequests_;  // titles, run one by one from the message loop
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
   SingleInstance instance_;
   CreationWindow creation_{context_};
   PropertiesWindow properties_{context_};
-  SettingsWindow settings_{ops_, heldPassword_};
+  SettingsWindow settings_{ops_, paths_.ExecutablePath(), heldPassword_};
   ClassificationWindow classification_{context_};
   SearchWindow search_{context_};
   RestoreWindow restore_{context_};

@@ -1,5 +1,6 @@
 #include "app/settings_window_win.h"
 
+#include "app/auto_start.h"
 #include "app/settings.h"
 
 namespace velkor {
@@ -20,10 +21,16 @@ constexpr WindowDesign kDesign{L"VelkorSettingsWindow", L"系统设置", 372, 25
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(PlatformOps& ops, std::string& heldPassword)
-    : SecondaryWindow(kDesign), ops_(ops), heldPassword_(heldPassword) {}
+SettingsWindow::SettingsWindow(PlatformOps& ops, std::string exePath, std::string& heldPassword)
+    : SecondaryWindow(kDesign), ops_(ops), exePath_(std::move(exePath)), heldPassword_(heldPassword) {}
+
+void SettingsWindow::OnCreated() { SetChecked(kIdAutoStart, AutoStartEnabled(ops_)); }
 
 void SettingsWindow::OnCommand(int id, int code) {
+  if (id == kIdAutoStart && code == BN_CLICKED) {
+    SetAutoStart(ops_, exePath_, Checked(kIdAutoStart));
+    SetChecked(kIdAutoStart, AutoStartEnabled(ops_));  // a refused write leaves the box as the registry is
+  }
   if (id == kIdPassword && code == BN_CLICKED) PasswordToggled(ops_, heldPassword_, Checked(kIdPassword));
 }
 

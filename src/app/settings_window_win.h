@@ -1,4 +1,5 @@
-// "系统设置": the password option (kept in memory only) and the inert auto-start box.
+// "系统设置": starting with Windows into the tray, and the password option (kept in
+// memory only). The boxes show the stored state each time the window opens.
 #pragma once
 
 #include <string>
@@ -12,13 +13,15 @@ class SettingsWindow : public SecondaryWindow {
  public:
   enum ControlId : int { kIdGroup = 100, kIdAutoStart, kIdPassword };
 
-  SettingsWindow(PlatformOps& ops, std::string& heldPassword);
+  SettingsWindow(PlatformOps& ops, std::string exePath, std::string& heldPassword);
 
  protected:
+  void OnCreated() override;
   void OnCommand(int id, int code) override;
 
  private:
   PlatformOps& ops_;
+  std::string exePath_;
   std::string& heldPassword_;  // the password lives in memory only, for the whole run
 };
 

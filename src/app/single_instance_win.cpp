@@ -16,7 +16,7 @@ bool IsOtherInstanceWindow(HWND window, HWND own, const wchar_t* windowClass) {
 }  // namespace
 
 bool SingleInstance::AnotherIsRunning(PlatformOps& ops, const char* name, HWND window, bool store,
-                                      const wchar_t* windowClass) {
+                                      const wchar_t* windowClass, const std::function<void(HWND first)>& reachFirst) {
   UniqueHandle mutex(CreateMutexW(nullptr, TRUE, Widen(name).c_str()));
   if (mutex && WaitForSingleObject(mutex.get(), 100) == WAIT_TIMEOUT) {
     if (store) {
@@ -30,7 +30,7 @@ bool SingleInstance::AnotherIsRunning(PlatformOps& ops, const char* name, HWND w
           return first == nullptr;
         });
       }
-      if (first) ShowWindow(first, SW_SHOW);
+      if (first) reachFirst(first);
     }
     return true;
   }

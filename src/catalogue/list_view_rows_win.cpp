@@ -110,4 +110,9 @@ void ListViewRows::FillInfoTip(NMLVGETINFOTIPW& request) const {
 
 int ListViewRows::Selected() const { return ListView_GetNextItem(list_, -1, LVNI_SELECTED); }
 
+void ListViewRows::Select(int row) {
+  ListView_SetItemState(list_, row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+  ListView_EnsureVisible(list_, row, FALSE);
+}
+
 }  // namespace velkor

@@ -25,6 +25,7 @@ class ListViewRows : public RowList {
   void DeleteRow(int row) override;
   void Clear() override;
   int Selected() const override;
+  void Select(int row) override;
 
   // Answers the list's question for a row's hover tip (the list needs LVS_EX_INFOTIP).
   void FillInfoTip(NMLVGETINFOTIPW& request) const;

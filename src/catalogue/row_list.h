@@ -38,6 +38,7 @@ class RowList {
   virtual void DeleteRow(int row) = 0;
   virtual void Clear() = 0;
   virtual int Selected() const = 0;  // -1 when none
+  virtual void Select(int row) = 0;
 };
 
 }  // namespace velkor

@@ -98,11 +98,12 @@ bool ProgramUnderTest::WriteCatalogue(std::vector<CatalogueRow> rows) const {
   return true;
 }
 
-HANDLE ProgramUnderTest::Start() {
+HANDLE ProgramUnderTest::Start(const std::wstring& arguments) {
   STARTUPINFOW si{};
   si.cb = sizeof(si);
   PROCESS_INFORMATION pi{};
   std::wstring line = L"\"" + exe_ + L"\"";
+  if (!arguments.empty()) line += L" " + arguments;
   if (!CreateProcessW(exe_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.wide().c_str(), &si, &pi))
     return nullptr;
   const UniqueHandle thread(pi.hThread);
@@ -114,6 +115,12 @@ HANDLE ProgramUnderTest::Start() {
 HWND ProgramUnderTest::MainWindow(DWORD ms) {
   HWND found = nullptr;
   WaitFor([&] { return (found = FindWindowOf(pid_, L"VelkorMainWindow", nullptr)) && IsWindowVisible(found); }, ms);
+  return found;
+}
+
+HWND ProgramUnderTest::HiddenMainWindow(DWORD ms) {
+  HWND found = nullptr;
+  WaitFor([&] { return (found = FindWindowOf(pid_, L"VelkorMainWindow", nullptr)) != nullptr; }, ms);
   return found;
 }
 

@@ -32,10 +32,14 @@ class ProgramUnderTest {
   // code page as the program keeps them. False when a text has no ANSI form.
   bool WriteCatalogue(std::vector<CatalogueRow> rows) const;
 
-  // Starts one more process of the program; returns its process handle (owned here).
-  HANDLE Start();
+  // Starts one more process of the program with these arguments; returns its process
+  // handle (owned here).
+  HANDLE Start(const std::wstring& arguments = L"");
+  const std::wstring& Exe() const { return exe_; }
   // The main window of the first process, once visible.
   HWND MainWindow(DWORD ms = 10000);
+  // The main window of the first process, visible or not.
+  HWND HiddenMainWindow(DWORD ms = 10000);
   HWND List();
   DWORD Pid() const { return pid_; }
   // Exit code of the first process after it ended, or STILL_ACTIVE.

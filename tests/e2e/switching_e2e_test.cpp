@@ -2,12 +2,14 @@
 // explorer.exe of the prefix, so their suites are named ...ShellE2E and run in a test
 // process of their own (see scripts/run-e2e).
 #include <windows.h>
+#include <commctrl.h>
 #include <psapi.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <tuple>
 
 #include "app/main_menu.h"
 #include "catalogue/catalogue_file.h"
@@ -625,6 +627,86 @@ TEST_F(Wow64ShellE2E, SwitchWritesWhereThe64BitShellReadsAndEndsIt) {
   }
 }
 #endif
+
+// Switching from outside the main window: the command line and the tray menu.
+using ResidentShellE2E = ProfilesFixture;
+
+TEST_F(ResidentShellE2E, SwitchOnTheCommandLineStartsIntoTheTrayAndHandsOverLaterStarts) {
+  ShellFoldersGuard::MarkAll();
+  WriteCatalogue({{{"0", "工作", "---", work, ""}}, {{"1", "游 戏&乐", "---", game, ""}}});
+  program.Start(L"/switch \"游 戏&乐\"");
+  HWND main = program.HiddenMainWindow();
+  ASSERT_TRUE(main);
+  HWND list = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (list = FindWindowExW(main, nullptr, WC_LISTVIEWW, nullptr)) != nullptr; }));
+  auto states = [&] {
+    const Rows rows = ReadRows(list, kColumnCount);
+    return rows.size() == 2 ? rows[0][kColState] + "|" + rows[1][kColState] : std::string("<rows>");
+  };
+  EXPECT_TRUE(WaitFor([&] { return states() == "-|运行中" && Reg(kShellFoldersKey, "Desktop") == game; })) << states();
+  EXPECT_FALSE(IsWindowVisible(main));
+
+  // Two starts at once: both end at once, and both switches run in the one instance.
+  HANDLE twice[] = {program.Start(L"/switch 工作"), program.Start(L"/switch 工作")};
+  EXPECT_EQ(WaitForMultipleObjects(2, twice, TRUE, 10000), WAIT_OBJECT_0);
+  EXPECT_TRUE(WaitFor([&] { return states() == "运行中|-" && Reg(kShellFoldersKey, "Desktop") == work; })) << states();
+
+  // Handed to the running instance: the second process ends at once, the first switches.
+  for (const auto& [title, row, path] : {std::tuple{L"\"游 戏&乐\"", 1, game}, std::tuple{L"工作", 0, work}}) {
+    HANDLE later = program.Start(std::wstring(L"/switch ") + title);
+    EXPECT_EQ(WaitForSingleObject(later, 10000), WAIT_OBJECT_0);
+    EXPECT_TRUE(WaitFor([&, row = row, path = path] {
+      return states() == (row == 0 ? "运行中|-" : "-|运行中") && Reg(kShellFoldersKey, "Desktop") == path;
+    })) << Narrow(title)
+        << " " << states();
+  }
+
+  // No such title: the running instance says so and nothing changes.
+  const std::string longTitle(300, 'x');
+  for (const std::string& missing : {std::string("游 戏"), longTitle}) {
+    HANDLE later = program.Start(L"/switch \"" + Widen(missing) + L"\"");
+    EXPECT_EQ(WaitForSingleObject(later, 10000), WAIT_OBJECT_0);
+    HWND box = WaitMessageBox(program.Pid());
+    ASSERT_TRUE(box);
+    EXPECT_EQ(MessageBoxText(box), "没有找到桌面：" + missing);
+    if (missing != longTitle) SaveScreenshot(box, "switch_unknown_title");
+    Answer(box, IDOK);
+    ASSERT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  }
+  EXPECT_EQ(Reg(kShellFoldersKey, "Desktop"), work);
+  EXPECT_EQ(states(), "运行中|-");
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(5000), 0u);
+}
+
+TEST_F(ResidentShellE2E, TrayMenuListsTheRowsAndSwitches) {
+  ShellFoldersGuard::MarkAll();
+  WriteCatalogue({{{"0", "工作&学习", "---", work, ""}}, {{"1", "游戏", "---", game, ""}}});
+  HWND main = StartProgram();
+  ASSERT_TRUE(main);
+  ChooseCommand(main, kCmdTrayRowFirst + 1);  // as the menu sends it: menus of another process cannot be read
+  ASSERT_TRUE(WaitFor([&] { return State(1) == "运行中"; })) << State(1);
+
+  RECT area;
+  GetWindowRect(main, &area);
+  SetCursorPos(area.left + 100, area.top + 80);
+  PostMessageW(main, WM_APP + 1, 1, WM_RBUTTONUP);  // the tray icon's right button
+  HWND popup = nullptr;
+  ASSERT_TRUE(
+      WaitFor([&] { return (popup = FindWindowOf(program.Pid(), L"#32768", nullptr)) && IsWindowVisible(popup); }));
+  RECT menu;
+  GetWindowRect(popup, &menu);
+  UnionRect(&area, &area, &menu);
+  SaveScreenArea(area, "tray_menu_rows");
+  PostMessageW(main, WM_CANCELMODE, 0, 0);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(popup); }));
+
+  ChooseCommand(main, kCmdTrayRowFirst + 0);
+  EXPECT_TRUE(WaitFor([&] { return State(0) == "运行中" && State(1) == "-"; })) << State(0) << State(1);
+  for (const char* key : kKeys) EXPECT_EQ(Reg(key, "Desktop"), work) << key;
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(5000), 0u);
+}
 
 }  // namespace
 }  // namespace velkor::e2e

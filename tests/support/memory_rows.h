@@ -35,7 +35,7 @@ class MemoryRows : public RowList {
   void Clear() override { rows_.clear(), selected_ = -1; }
   int Selected() const override { return selected_; }
 
-  void Select(int row) { selected_ = row; }
+  void Select(int row) override { selected_ = row; }
   // Convenience for tables of expected rows: the texts of every row.
   std::vector<std::vector<std::string>> Texts() const {
     std::vector<std::vector<std::string>> out;

@@ -13,7 +13,7 @@ using test::MenuCaptions;
 TEST(MainMenus, BarAndPopupsHoldExactlyTheirVisibleItems) {
   const UniqueMenu bar = BuildMenuBar(kMainMenu);
   EXPECT_EQ(MenuCaptions(bar.get()),
-            "程序设定[新增桌面 - 还原设置 还原到切换前的文件夹 - 托盘运行 - 退出软件] "
+            "程序设定[新增桌面 - 系统设置 - 还原设置 还原到切换前的文件夹 - 托盘运行 - 退出软件] "
             "功能菜单[查找文件 桌面分类 - 重启桌面] "
             "关于产品[联系方式 - 公司网站 - 版本信息]");
   const UniqueMenu list = BuildPopupMenu(kListMenu);
