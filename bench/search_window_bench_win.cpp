@@ -33,6 +33,7 @@ class NoRows : public RowList {
   void DeleteRow(int) override {}
   void Clear() override {}
   int Selected() const override { return -1; }
+  void Select(int) override {}
 };
 
 template <size_t N>

@@ -11,7 +11,7 @@ TEST(MainWindow, ForgetsItsWindowOnceDestroyed) {
   test::FakePlatform ops;
   ops.AddDir("C:\\app");
   MainWindow window(ops, AppPaths{"C:\\app", "v.exe"}, "");
-  ASSERT_TRUE(window.Create(SW_HIDE));
+  ASSERT_TRUE(window.Create(SW_HIDE, std::nullopt));
   ASSERT_TRUE(IsWindow(window.Handle()));
   DestroyWindow(window.Handle());
   EXPECT_EQ(window.Handle(), nullptr);
