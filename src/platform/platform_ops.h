@@ -69,6 +69,14 @@ struct RemovalResult {
 
 enum class ReadOutcome { Read, Unreadable, TooLarge };
 
+// What is at a path. Missing: the system says nothing is there; Unreachable: it could
+// not look (no such drive or share, no access, a name it cannot take).
+enum class PathKind { Missing, File, Folder, Unreachable };
+struct PathState {
+  PathKind kind = PathKind::Missing;
+  uint32_t error = 0;  // the system's code when not File or Folder
+};
+
 class PlatformOps {
  public:
   virtual ~PlatformOps() = default;
@@ -100,6 +108,7 @@ class PlatformOps {
   virtual DateTime FolderCreationDate(const std::string& path) = 0;
 
   virtual bool MakeDirectory(const std::string& path) = 0;  // one level
+  virtual PathState Inspect(const std::string& path) = 0;
   // Anything by that name (file or folder); wildcards match.
   virtual bool Exists(const std::string& path) = 0;
 
@@ -135,6 +144,10 @@ class PlatformOps {
   // The folder browser with an edit field; "" when cancelled.
   virtual std::string BrowseForFolder(const std::string& title) = 0;
 
+  // The system's own text for an error code, in the system's language, followed by
+  // the code (HRESULTs in hex), for messages that say why something failed.
+  virtual std::string ErrorText(uint32_t code) = 0;
+
   virtual int ShowMessage(const std::string& text, Buttons buttons) = 0;
   // The friendly reminder: caption "友情提醒", OK and Cancel, owned by the program's
   // topmost visible window.
@@ -145,6 +158,10 @@ class PlatformOps {
 
 // Drops one trailing backslash, then asks whether anything of that name exists.
 bool FolderExists(PlatformOps& ops, const std::string& path);
+
+// Inspect, with a path whose drive or share is not there counted as unreachable
+// rather than missing: nothing of it could be looked at.
+PathState LookAt(PlatformOps& ops, const std::string& path);
 
 // The shell's program by full path, never a file of that name found beside the program.
 std::string ShellProgramPath(PlatformOps& ops);

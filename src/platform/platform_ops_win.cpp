@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "platform/failure_log_win.h"
 #include "platform/find_process_window_win.h"
@@ -301,6 +302,17 @@ bool Win32PlatformOps::MakeDirectory(const std::string& path) {
   return CreateDirectoryW(folder.c_str(), nullptr) || Failed(L"CreateDirectoryW", folder);
 }
 
+PathState Win32PlatformOps::Inspect(const std::string& path) {
+  const std::wstring name = Widen(path);
+  const DWORD attrs = GetFileAttributesW(name.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES)
+    return {attrs & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File, 0};
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {PathKind::Missing, error};
+  Failed(L"GetFileAttributesW", name, static_cast<LSTATUS>(error));
+  return {PathKind::Unreachable, error};
+}
+
 bool Win32PlatformOps::Exists(const std::string& path) {
   WIN32_FIND_DATAW fd;
   UniqueFind find(FindFirstFileW(Widen(path).c_str(), &fd));
@@ -423,13 +435,31 @@ RemovalResult Win32PlatformOps::RemoveFolder(const std::string& path) {
   return result;
 }
 
+std::optional<FileFingerprint> FingerprintOf(const std::wstring& path) {
+  UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  auto number = [](DWORD high, DWORD low) { return (static_cast<uint64_t>(high) << 32) | low; };
+  return FileFingerprint{info.dwVolumeSerialNumber, number(info.nFileIndexHigh, info.nFileIndexLow),
+                         number(info.nFileSizeHigh, info.nFileSizeLow),
+                         number(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime),
+                         number(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
+}
+
 bool Win32PlatformOps::MovePath(const std::string& source, const std::string& target) {
   // Never replaces: a move across volumes copies, then deletes the source.
   const std::wstring from = Widen(source), to = Widen(target);
+  const std::optional<FileFingerprint> moving = FingerprintOf(from);
   if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED)) return Failed(L"MoveFileExW", from, to);
-  if (GetFileAttributesW(from.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-  // Copied, but the source could not be deleted (the system still reports success):
-  // no second copy is left behind, and it is no move.
+  const std::optional<FileFingerprint> left = FingerprintOf(from);
+  if (!left) return true;
+  // Something answers to the source's name. Only when it is the very file that was
+  // moved (copied, but it could not be deleted, and the system still reports success)
+  // is the copy taken back; another file of that name (another case of it where names
+  // are case-sensitive, or one written there since) is not this move's business.
+  if (left != moving) return true;
   SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileW(to.c_str());
   return false;
@@ -513,6 +543,8 @@ std::string Win32PlatformOps::BrowseForFolder(const std::string& title) {
   wchar_t path[MAX_PATH] = L"";
   return SHGetPathFromIDListW(chosen.get(), path) ? Narrow(path) : std::string();
 }
+
+std::string Win32PlatformOps::ErrorText(uint32_t code) { return SystemErrorText(code); }
 
 int Win32PlatformOps::ShowMessage(const std::string& text, Buttons buttons) {
   const UINT style = MB_TASKMODAL | (buttons == Buttons::OkCancel ? MB_OKCANCEL : MB_OK);

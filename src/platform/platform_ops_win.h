@@ -1,9 +1,23 @@
 // The Win32 implementation of the program's system operations.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "platform/platform_ops.h"
 
 namespace velkor {
+
+// What tells one file from another that has, or had, the same name: its number on its
+// volume, and its size and times, since a file system may give a deleted file's number
+// to the next file made.
+struct FileFingerprint {
+  uint32_t volume = 0;
+  uint64_t index = 0, size = 0, created = 0, written = 0;
+  bool operator==(const FileFingerprint&) const = default;
+};
+// Nothing when nothing can be opened at `path`.
+std::optional<FileFingerprint> FingerprintOf(const std::wstring& path);
 
 class Win32PlatformOps : public PlatformOps {
  public:
@@ -20,6 +34,7 @@ class Win32PlatformOps : public PlatformOps {
   uint64_t FolderSize(const std::string& path) override;
   DateTime FolderCreationDate(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
+  PathState Inspect(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
@@ -38,6 +53,7 @@ class Win32PlatformOps : public PlatformOps {
   std::string UserProfileFolder() override;
   OsVersion Version() override;
   std::string BrowseForFolder(const std::string& title) override;
+  std::string ErrorText(uint32_t code) override;
   int ShowMessage(const std::string& text, Buttons buttons) override;
   int ShowReminder(const std::string& text) override;
   bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;

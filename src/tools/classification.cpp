@@ -23,9 +23,9 @@ MoveCount MoveCategory(PlatformOps& ops, const std::string& desktop, const Categ
       ops.MakeDirectory(folder);
       std::string target = folder + "\\" + entry.name;
       for (int n = 2; ops.Exists(target); ++n) target = folder + "\\" + NumberedName(entry.name, n);
-      // Moved means gone from the desktop: a copy whose source stayed is no move.
-      const std::string source = desktop + "\\" + entry.name;
-      if (ops.MovePath(source, target) && !ops.Exists(source))
+      // Asking afterwards whether the source is gone would be wrong where names are
+      // case-sensitive: another case of the name still answers to it.
+      if (ops.MovePath(desktop + "\\" + entry.name, target))
         ++count.moved;
       else
         ++count.left;

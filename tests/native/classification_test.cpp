@@ -96,8 +96,8 @@ TEST_F(ClassificationTest, LockedFileIsLeftAndCounted) {
   EXPECT_EQ(marks.log, "hide;5;");
 }
 
-// Across volumes a move is a copy and a deletion; when the deletion fails the system
-// still reports success with the file in both places.
+// Across volumes a move is a copy and a deletion; when the deletion fails the copy is
+// taken back and the move has failed.
 TEST_F(ClassificationTest, CopyWhoseSourceStaysIsNotCountedAsMoved) {
   ops.AddFile(kDesk + "\\kept.doc", "k");
   ops.sourcesKeptByMove.insert(kDesk + "\\kept.doc");

@@ -150,6 +150,18 @@ bool FakePlatform::Exists(const std::string& path) {
   return !ListDirectory(path).empty();
 }
 
+PathState FakePlatform::Inspect(const std::string& path) {
+  const std::string name = Strip(path);
+  for (const auto& [place, error] : unreachable)
+    if (name == place || Under(name, place)) return {PathKind::Unreachable, error};
+  if (files.count(name)) return {PathKind::File, 0};
+  // A drive or share is there when anything lies on it.
+  const bool holds = std::any_of(dirs.begin(), dirs.end(), [&](const std::string& d) { return Under(d, name); });
+  if (dirs.count(name) || holds) return {PathKind::Folder, 0};
+  constexpr uint32_t kFileNotFound = 2;
+  return {PathKind::Missing, kFileNotFound};
+}
+
 bool FakePlatform::ReadWholeFile(const std::string& path, std::string& bytes) {
   auto it = files.find(path);
   if (it == files.end() || unreadableFiles.count(path)) return false;
@@ -165,14 +177,31 @@ ReadOutcome FakePlatform::ReadFileAtMost(const std::string& path, uint64_t limit
   return ReadOutcome::Read;
 }
 
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `at`, 0 when there is none: as a real
+// decoder, no overlong forms, no surrogates, nothing past U+10FFFF.
+size_t Utf8SequenceAt(const std::string& s, size_t at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  uint32_t c = n == 1 ? b : b & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    const auto t = static_cast<unsigned char>(s[at + i]);
+    if ((t >> 6) != 2) return 0;
+    c = (c << 6) | (t & 0x3F);
+  }
+  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  return c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0 : n;
+}
+
+}  // namespace
+
 std::string FakePlatform::FromAnsi(const std::string& ansi) {
   std::string out;
   for (size_t at = 0; at < ansi.size();) {
-    const auto b = static_cast<unsigned char>(ansi[at]);
-    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    bool ok = n > 0 && at + n <= ansi.size();
-    for (size_t i = 1; ok && i < n; ++i) ok = (static_cast<unsigned char>(ansi[at + i]) >> 6) == 2;
-    if (!ok) {
+    const size_t n = Utf8SequenceAt(ansi, at);
+    if (n == 0) {
       out.push_back('?');
       ++at;
       continue;
@@ -191,6 +220,8 @@ bool FakePlatform::ReplaceFileContents(const std::string& path, const std::strin
 
 bool FakePlatform::ToAnsi(const std::string& utf8, std::string& ansi) {
   if (utf8.find(kUnrepresentable) != std::string::npos) return false;
+  for (size_t at = 0, n = 0; at < utf8.size(); at += n)
+    if ((n = Utf8SequenceAt(utf8, at)) == 0) return false;  // a lone surrogate has no form in any code page
   ansi = utf8;
   return true;
 }
@@ -255,8 +286,9 @@ bool FakePlatform::MovePath(const std::string& source, const std::string& target
   if (!files.count(source) || lockedFiles.count(source) || files.count(target) || dirs.count(target) ||
       !dirs.count(Parent(target)))
     return false;
+  if (sourcesKeptByMove.count(source)) return false;
   files[target] = files[source];
-  if (!sourcesKeptByMove.count(source)) files.erase(source);
+  files.erase(source);
   return true;
 }
 

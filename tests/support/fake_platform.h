@@ -28,11 +28,13 @@ class FakePlatform : public PlatformOps {
   std::set<std::string> refusedDirs;         // MakeDirectory fails for these
   std::map<std::string, std::string> files;  // path -> contents
   std::set<std::string> lockedFiles;         // cannot be moved or removed
-  std::set<std::string> sourcesKeptByMove;   // MovePath copies them and reports success
+  std::set<std::string> sourcesKeptByMove;   // MovePath copies them, cannot delete them, takes the copy back
   std::set<std::string> unwritableFiles;     // ReplaceFileContents fails
   std::map<std::string, DateTime> creationDates;
   std::set<std::string> unreadableFiles;  // exist but cannot be read (locked, no permission)
   std::set<std::string> links;            // folder links: removal keeps them, never enters them
+  // Paths at or below which Inspect cannot look (no such share, no access), with the error.
+  std::map<std::string, uint32_t> unreachable;
   std::string currentDirectory = "C:\\app";
   std::string windowsFolder = "C:\\Windows";
   std::string systemFolder = "C:\\Windows\\system32";
@@ -81,13 +83,14 @@ class FakePlatform : public PlatformOps {
   uint64_t FolderSize(const std::string& path) override;
   DateTime FolderCreationDate(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
+  PathState Inspect(const std::string& path) override;
   bool Exists(const std::string& path) override;
   bool ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
   bool ReplaceFileContents(const std::string& path, const std::string& bytes) override;
   // Every text is representable except those holding U+FFFF (the tests' stand-in for
-  // a character the code page lacks). The "code page" is UTF-8: bytes that are not
-  // UTF-8 read as "?", as a real conversion loses them.
+  // a character the code page lacks) or a lone surrogate. The "code page" is UTF-8:
+  // bytes that are not UTF-8 read as "?", as a real conversion loses them.
   bool ToAnsi(const std::string& utf8, std::string& ansi) override;
   std::string FromAnsi(const std::string& ansi) override;
   std::vector<DirEntry> ListDirectory(const std::string& pattern) override;
@@ -105,6 +108,8 @@ class FakePlatform : public PlatformOps {
   std::string UserProfileFolder() override { return userProfileFolder; }
   OsVersion Version() override { return version; }
   std::string BrowseForFolder(const std::string&) override { return browseAnswer; }
+  // Stands in for the system's text: "[system text N]".
+  std::string ErrorText(uint32_t code) override { return "[system text " + std::to_string(code) + "]"; }
   int ShowMessage(const std::string& text, Buttons buttons) override;
   int ShowReminder(const std::string& text) override;
   bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;

@@ -8,6 +8,7 @@
 #include "platform/handles_win.h"
 #include "platform/paths.h"
 #include "platform/text_win.h"
+#include "tools/classification.h"
 #include "unix_side_win.h"
 #include "win_fixtures_win.h"
 
@@ -249,6 +250,41 @@ TEST(Win32Safety, RemovalTellsAFolderNamedWithADotFromTheLinkBesideIt) {
   // Wine cannot remove the link: it stays, counted as a link.
   EXPECT_EQ(result.linksLeft, 1u);
   EXPECT_EQ(result.entriesLeft, 1u);  // the tree stays only because the link does
+}
+
+TEST(Win32Safety, AMoveNeverDeletesTheFileItMoved) {
+  ASSERT_TRUE(test::RunningUnderWine());
+  Win32PlatformOps ops;
+  TempDir dir;
+  const std::wstring desk = dir / L"desk";
+  ASSERT_TRUE(CreateDirectoryW(desk.c_str(), nullptr));
+  WriteFileW(desk + L"\\Pic.JPG", "upper");
+  ASSERT_TRUE(test::MakeUnixFile(desk, "pic.jpg", "lower"));
+  // After the move pic.jpg answers to the name Pic.JPG: another file, which the move
+  // must neither take for its own source nor count as left behind.
+  const MoveCount count = MoveCategory(ops, Narrow(desk), kCategories[1]);
+  EXPECT_EQ(count.moved, 2);
+  EXPECT_EQ(count.left, 0);
+  const std::wstring pictures = desk + L"\\桌面整理\\图片文件";
+  EXPECT_EQ(ReadFileW(pictures + L"\\Pic.JPG"), "upper");
+  EXPECT_EQ(ReadFileW(pictures + L"\\pic (2).jpg"), "lower");
+  EXPECT_FALSE(Exists(desk + L"\\pic.jpg"));
+}
+
+TEST(Win32Safety, AFileMadeAgainUnderTheSameNameIsAnotherFile) {
+  TempDir dir;
+  const std::wstring file = dir / L"a.doc", renamed = dir / L"b.doc";
+  WriteFileW(file, "first");
+  const std::optional<FileFingerprint> first = FingerprintOf(file);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(MoveFileW(file.c_str(), renamed.c_str()));
+  EXPECT_EQ(FingerprintOf(renamed), first);  // the same file under another name
+  ASSERT_TRUE(DeleteFileW(renamed.c_str()));
+  WriteFileW(file, "second!");
+  const std::optional<FileFingerprint> second = FingerprintOf(file);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(FingerprintOf(dir / L"missing.doc"));
 }
 
 // The walks run on a thread with a small stack: a walk that recursed would overflow it
