@@ -5,6 +5,7 @@
 
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
+#include "platform/failure_log_win.h"
 #include "platform/later_windows_win.h"
 #include "platform/menu_builder_win.h"
 #include "platform/text_win.h"
@@ -20,6 +21,9 @@ namespace {
 
 enum : int { kIdList = 1001 };
 constexpr UINT kTrayId = 1;
+constexpr UINT_PTR kTrayRetryTimer = 1;
+constexpr UINT kTrayRetryMs = 250;
+constexpr int kTrayTries = 20;  // five seconds
 
 constexpr ControlSpec kControls[] = {
     design::ListView(kIdList, "超级列表框1", {0, 0, 496, 232})
@@ -69,7 +73,11 @@ LRESULT MainWindow::Handle(UINT msg, WPARAM wp, LPARAM lp) {
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
       if (LOWORD(lp) == WM_RBUTTONUP) PopUp("托盘菜单");
       return 0;
+    case WM_TIMER:
+      if (wp == kTrayRetryTimer) TryTrayIcon();
+      return 0;
     case WM_DESTROY:
+      KillTimer(window_, kTrayRetryTimer);
       RemoveTrayIcon();
       PostQuitMessage(0);
       return 0;
@@ -156,6 +164,13 @@ void MainWindow::PopUp(const char* menuCaption) {
 }
 
 void MainWindow::AddTrayIcon() {
+  // A taskbar that has just started may not take icons yet (the program ends the
+  // shell itself when switching): tried again for a few seconds.
+  trayTriesLeft_ = kTrayTries;
+  TryTrayIcon();
+}
+
+void MainWindow::TryTrayIcon() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
   data.hWnd = window_;
@@ -164,7 +179,15 @@ void MainWindow::AddTrayIcon() {
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = icon_;
   lstrcpynW(data.szTip, Widen(kTrayTip).c_str(), ARRAYSIZE(data.szTip));
-  Shell_NotifyIconW(NIM_ADD, &data);
+  // Taken, or still there from before: nothing more to do.
+  if (Shell_NotifyIconW(NIM_ADD, &data) || Shell_NotifyIconW(NIM_MODIFY, &data)) {
+    KillTimer(window_, kTrayRetryTimer);
+  } else if (--trayTriesLeft_ > 0) {
+    SetTimer(window_, kTrayRetryTimer, kTrayRetryMs, nullptr);
+  } else {
+    Failed(L"Shell_NotifyIconW", L"NIM_ADD");
+    KillTimer(window_, kTrayRetryTimer);
+  }
 }
 
 void MainWindow::RemoveTrayIcon() {

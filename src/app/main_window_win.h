@@ -43,7 +43,9 @@ class MainWindow {
   void OnCommand(int command);
   void OnNotify(const NMHDR& header);
   void PopUp(const char* menuCaption);
+  // Adds the tray icon, trying again for a few seconds while the taskbar refuses it.
   void AddTrayIcon();
+  void TryTrayIcon();
   void RemoveTrayIcon();
   void Hide();
   void Show();
@@ -59,6 +61,7 @@ class MainWindow {
   UniqueFont font_;
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
+  int trayTriesLeft_ = 0;
   SingleInstance instance_;
   CreationWindow creation_{context_};
   PropertiesWindow properties_{context_};
