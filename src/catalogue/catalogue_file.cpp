@@ -173,7 +173,7 @@ bool SaveCatalogue(const RowList& list, const std::string& path, PlatformOps& op
     row.tip = bytes;
     rows.push_back(std::move(row));
   }
-  return ops.ReplaceFileContents(path, EncodeCatalogue(rows, columns));
+  return static_cast<bool>(ops.ReplaceFileContents(path, EncodeCatalogue(rows, columns)));
 }
 
 bool SaveCatalogue(CatalogueContext& context) {
@@ -181,9 +181,11 @@ bool SaveCatalogue(CatalogueContext& context) {
   return SaveCatalogue(context.rows, context.paths.CatalogueFile(), context.ops);
 }
 
-LoadOutcome LoadCatalogue(RowList& list, const std::string& path, PlatformOps& ops) {
+LoadOutcome LoadCatalogue(RowList& list, const std::string& path, PlatformOps& ops, uint32_t* error) {
   std::string bytes;
-  switch (ops.ReadFileAtMost(path, kMaxCatalogueBytes, bytes)) {
+  const ReadResult read = ops.ReadFileAtMost(path, kMaxCatalogueBytes, bytes);
+  if (error) *error = read.error;
+  switch (read.outcome) {
     case ReadOutcome::Read: break;
     case ReadOutcome::Unreadable: return LoadOutcome::Unreadable;
     case ReadOutcome::TooLarge: return LoadOutcome::TooLarge;

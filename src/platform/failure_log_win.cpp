@@ -31,6 +31,18 @@ bool Failed(const wchar_t* call, const std::wstring& argument, LSTATUS error) {
   return false;
 }
 
+OpResult Refused(const wchar_t* call, const std::wstring& argument) { return Refused(call, argument, GetLastError()); }
+
+OpResult Refused(const wchar_t* call, const std::wstring& from, const std::wstring& to) {
+  const DWORD error = GetLastError();
+  return Refused(call, from + L" -> " + to, error);
+}
+
+OpResult Refused(const wchar_t* call, const std::wstring& argument, LSTATUS error) {
+  Failed(call, argument, error);
+  return {error != 0 ? static_cast<uint32_t>(error) : ERROR_GEN_FAILURE};
+}
+
 std::string SystemErrorText(uint32_t code) {
   // The system's language first; where it has no text for the code, any it has.
   std::wstring text;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/platform_ops.h"
+
 namespace velkor {
 
 // Records the failure with this thread's last error and returns false. Call it right
@@ -18,6 +20,11 @@ bool Failed(const wchar_t* call, const std::wstring& argument);
 bool Failed(const wchar_t* call, const std::wstring& from, const std::wstring& to);
 // The same for calls that return their error code (the registry's, HRESULTs).
 bool Failed(const wchar_t* call, const std::wstring& argument, LSTATUS error);
+
+// As Failed, giving the code with the result (never 0, which would read as success).
+OpResult Refused(const wchar_t* call, const std::wstring& argument);
+OpResult Refused(const wchar_t* call, const std::wstring& from, const std::wstring& to);
+OpResult Refused(const wchar_t* call, const std::wstring& argument, LSTATUS error);
 
 // The system's text for `code` in the system's language, then the code itself, in
 // decimal, or in hex for an HRESULT.

@@ -213,6 +213,9 @@ TEST_F(UnloadableCatalogueTest, AFileThatCannotBePutAsideIsNotSavedOver) {
   EXPECT_EQ(ops.files.at(paths.CatalogueFile()), threeRows);
   EXPECT_FALSE(ops.HasFile(aside));
   EXPECT_NE(ops.messages[0].find("不会保存"), std::string::npos) << ops.messages[0];
+  // Both failures say why, in the system's words.
+  EXPECT_NE(ops.messages[0].find("无法读取：[system text 5]"), std::string::npos) << ops.messages[0];
+  EXPECT_NE(ops.messages[0].find("无法改名：[system text 5]"), std::string::npos) << ops.messages[0];
   EXPECT_NE(ops.messages.back().find("无法保存"), std::string::npos) << ops.messages.back();
 }
 

@@ -53,13 +53,13 @@ uint32_t FakePlatform::ReadRegNumber(RegRoot root, const std::string& path) {
   return it == regNumber.end() ? 0 : it->second;
 }
 
-bool FakePlatform::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
+OpResult FakePlatform::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + value);
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regTyped.erase(name);
   regText[name] = value;
-  return true;
+  return {};
 }
 
 bool FakePlatform::ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) {
@@ -81,7 +81,7 @@ bool FakePlatform::ReadRegValues(RegRoot root, const std::string& key, std::vect
   return true;
 }
 
-bool FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
+OpResult FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
   const std::string name = Name(root, key + "\\" + value.name);
   const bool text = value.type == kRegSz || value.type == kRegExpandSz;
   std::string entry = name;
@@ -94,34 +94,34 @@ bool FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const Reg
     entry += " bytes)";
   }
   regWriteLog.push_back(entry);
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regText.erase(name);
   regNumber.erase(name);
   regTyped[name] = value;
-  return true;
+  return {};
 }
 
-bool FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const std::string& valueName) {
+OpResult FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const std::string& valueName) {
   const std::string name = Name(root, key + "\\" + valueName);
   regWriteLog.push_back(name + " removed");
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regText.erase(name);
   regNumber.erase(name);
   regTyped.erase(name);
-  return true;
+  return {};
 }
 
-bool FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
+OpResult FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + std::to_string(value));
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regNumber[name] = value;
-  return true;
+  return {};
 }
 
-bool FakePlatform::EndProcess(uint32_t id) {
+OpResult FakePlatform::EndProcess(uint32_t id) {
   endedProcesses.push_back(id);
-  return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0;
+  return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0 ? OpResult{} : kRefused;
 }
 
 uint64_t FakePlatform::FolderSize(const std::string& path) {
@@ -137,12 +137,12 @@ DateTime FakePlatform::FolderCreationDate(const std::string& path) {
   return it == creationDates.end() || !HasDir(path) ? DateTime{} : it->second;
 }
 
-bool FakePlatform::MakeDirectory(const std::string& path) {
+OpResult FakePlatform::MakeDirectory(const std::string& path) {
   const std::string p = Strip(path);
-  if (dirs.count(p) || files.count(p) || !dirs.count(Parent(p)) || refusedDirs.count(p)) return false;
+  if (dirs.count(p) || files.count(p) || !dirs.count(Parent(p)) || refusedDirs.count(p)) return kRefused;
   dirs.insert(p);
   madeDirs.push_back(p);
-  return true;
+  return {};
 }
 
 bool FakePlatform::Exists(const std::string& path) {
@@ -162,19 +162,19 @@ PathState FakePlatform::Inspect(const std::string& path) {
   return {PathKind::Missing, kFileNotFound};
 }
 
-bool FakePlatform::ReadWholeFile(const std::string& path, std::string& bytes) {
+OpResult FakePlatform::ReadWholeFile(const std::string& path, std::string& bytes) {
   auto it = files.find(path);
-  if (it == files.end() || unreadableFiles.count(path)) return false;
+  if (it == files.end() || unreadableFiles.count(path)) return kRefused;
   bytes = it->second;
-  return true;
+  return {};
 }
 
-ReadOutcome FakePlatform::ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) {
+ReadResult FakePlatform::ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) {
   auto it = files.find(path);
-  if (it == files.end() || unreadableFiles.count(path)) return ReadOutcome::Unreadable;
-  if (it->second.size() > limit) return ReadOutcome::TooLarge;
+  if (it == files.end() || unreadableFiles.count(path)) return {ReadOutcome::Unreadable, kRefused.error};
+  if (it->second.size() > limit) return {ReadOutcome::TooLarge};
   bytes = it->second;
-  return ReadOutcome::Read;
+  return {ReadOutcome::Read};
 }
 
 namespace {
@@ -212,10 +212,10 @@ std::string FakePlatform::FromAnsi(const std::string& ansi) {
   return out;
 }
 
-bool FakePlatform::ReplaceFileContents(const std::string& path, const std::string& bytes) {
-  if (unwritableFiles.count(path) || !dirs.count(Parent(path))) return false;
+OpResult FakePlatform::ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  if (unwritableFiles.count(path) || !dirs.count(Parent(path))) return kRefused;
   files[path] = bytes;
-  return true;
+  return {};
 }
 
 bool FakePlatform::ToAnsi(const std::string& utf8, std::string& ansi) {
@@ -282,21 +282,21 @@ RemovalResult FakePlatform::RemoveFolder(const std::string& path) {
   return result;
 }
 
-bool FakePlatform::MovePath(const std::string& source, const std::string& target) {
+OpResult FakePlatform::MovePath(const std::string& source, const std::string& target) {
   if (!files.count(source) || lockedFiles.count(source) || files.count(target) || dirs.count(target) ||
       !dirs.count(Parent(target)))
-    return false;
-  if (sourcesKeptByMove.count(source)) return false;
+    return kRefused;
+  if (sourcesKeptByMove.count(source)) return kRefused;
   files[target] = files[source];
   files.erase(source);
-  return true;
+  return {};
 }
 
-bool FakePlatform::CreateShortcut(const std::string& linkPath, const std::string& target) {
-  if (!dirs.count(Parent(linkPath))) return false;
+OpResult FakePlatform::CreateShortcut(const std::string& linkPath, const std::string& target) {
+  if (!dirs.count(Parent(linkPath))) return kRefused;
   shortcuts.push_back(linkPath + "->" + target);
   files[linkPath] = "LNK:" + target;
-  return true;
+  return {};
 }
 
 int FakePlatform::ShowReminder(const std::string& text) {

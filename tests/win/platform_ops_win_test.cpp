@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/failure_log_win.h"
 #include "platform/handles_win.h"
 #include "platform/paths.h"
 #include "platform/text_win.h"
@@ -252,6 +253,29 @@ TEST(Win32Safety, RemovalTellsAFolderNamedWithADotFromTheLinkBesideIt) {
   EXPECT_EQ(result.entriesLeft, 1u);  // the tree stays only because the link does
 }
 
+TEST(SystemErrors, AreToldInTheSystemsWordsWithTheirCode) {
+  const struct {
+    uint32_t code;
+    const char* shown;
+  } cases[] = {{ERROR_ACCESS_DENIED, "（错误代码 5）"}, {0x80070002u, "（错误代码 0x80070002）"}};
+  for (const auto& c : cases) {
+    wchar_t* text = nullptr;
+    ASSERT_GT(
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, c.code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr),
+        0u);
+    std::wstring own = text;
+    LocalFree(text);
+    own.erase(own.find_last_not_of(L"\r\n ") + 1);
+    EXPECT_EQ(SystemErrorText(c.code), Narrow(own) + c.shown);
+  }
+  // A failed operation gives its code with the result.
+  TempDir dir;
+  Win32PlatformOps ops;
+  EXPECT_EQ(ops.MakeDirectory(dir.utf8() + "\\missing\\deeper").error, static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(ops.MakeDirectory(dir.utf8()).error, static_cast<uint32_t>(ERROR_ALREADY_EXISTS));
+}
+
 TEST(Win32Safety, AMoveNeverDeletesTheFileItMoved) {
   ASSERT_TRUE(test::RunningUnderWine());
   Win32PlatformOps ops;
@@ -352,11 +376,11 @@ TEST(Win32Safety, ReadsAreBoundedAndLockedFilesUnreadable) {
   const std::wstring file = dir / L"c.dat";
   WriteFileW(file, std::string(100, 'x'));
   std::string bytes;
-  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes), ReadOutcome::Read);
+  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes).outcome, ReadOutcome::Read);
   EXPECT_EQ(bytes.size(), 100u);
-  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 99, bytes), ReadOutcome::TooLarge);
+  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 99, bytes).outcome, ReadOutcome::TooLarge);
   UniqueFile locked(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes), ReadOutcome::Unreadable);
+  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes).outcome, ReadOutcome::Unreadable);
 }
 
 TEST(Win32Safety, CanonicalFormAgreesWithTheSystem) {
