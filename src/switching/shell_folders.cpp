@@ -43,7 +43,9 @@ class StepUndo {
   // Puts back, newest first, every value changed so far; says which could not be.
   void PutBack(RegStepResult& result) {
     for (auto it = changed_.rbegin(); it != changed_.rend(); ++it) {
-      const auto& [key, name] = *it;
+      // Plain names, not a structured binding: clang before 16 cannot capture one.
+      const std::string& key = it->first;
+      const std::string& name = it->second;
       const std::vector<RegValue>& old = before_[key];
       const auto was = std::find_if(old.begin(), old.end(), [&](const RegValue& v) { return v.name == name; });
       const OpResult ok = was != old.end() ? ops_.WriteRegValue(RegRoot::CurrentUser, key, *was)
