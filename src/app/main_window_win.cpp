@@ -9,6 +9,7 @@
 #include "app/resident.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
+#include "platform/failure_log_win.h"
 #include "platform/menu_builder_win.h"
 #include "platform/text_win.h"
 #include "platform/win_util_win.h"
@@ -22,6 +23,9 @@ namespace {
 
 enum : int { kIdList = 1001 };
 constexpr UINT kTrayId = 1;
+constexpr UINT_PTR kTrayRetryTimer = 1;
+constexpr UINT kTrayRetryMs = 250;
+constexpr int kTrayTries = 20;  // five seconds
 
 constexpr ControlSpec kControls[] = {
     design::ListView(kIdList, "超级列表框1", {0, 0, 496, 232})
@@ -83,7 +87,11 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
       if (LOWORD(lp) == WM_RBUTTONUP) PopUp(BuildTrayMenu(rows_));
       return true;
+    case WM_TIMER:
+      if (wp == kTrayRetryTimer) TryTrayIcon();
+      return true;
     case WM_DESTROY:
+      KillTimer(Handle(), kTrayRetryTimer);
       RemoveTrayIcon();
       PostQuitMessage(0);
       return true;
@@ -182,6 +190,13 @@ void MainWindow::OnNotify(const NMHDR& header) {
 void MainWindow::PopUp(const UniqueMenu& menu) { PopUpMenuAtCursor(Handle(), menu.get(), 3); }
 
 void MainWindow::AddTrayIcon() {
+  // A taskbar that has just started may not take icons yet (the program ends the
+  // shell itself when switching): tried again for a few seconds.
+  trayTriesLeft_ = kTrayTries;
+  TryTrayIcon();
+}
+
+void MainWindow::TryTrayIcon() {
   NOTIFYICONDATAW data{};
   data.cbSize = sizeof(data);
   data.hWnd = Handle();
@@ -190,7 +205,15 @@ void MainWindow::AddTrayIcon() {
   data.uCallbackMessage = kTrayMessage;
   data.hIcon = icon_;
   lstrcpynW(data.szTip, Widen(kTrayTip).c_str(), ARRAYSIZE(data.szTip));
-  Shell_NotifyIconW(NIM_ADD, &data);
+  // Taken, or still there from before: nothing more to do.
+  if (Shell_NotifyIconW(NIM_ADD, &data) || Shell_NotifyIconW(NIM_MODIFY, &data)) {
+    KillTimer(Handle(), kTrayRetryTimer);
+  } else if (--trayTriesLeft_ > 0) {
+    SetTimer(Handle(), kTrayRetryTimer, kTrayRetryMs, nullptr);
+  } else {
+    Failed(L"Shell_NotifyIconW", L"NIM_ADD");
+    KillTimer(Handle(), kTrayRetryTimer);
+  }
 }
 
 void MainWindow::RemoveTrayIcon() {

@@ -50,7 +50,9 @@ class MainWindow : public DesignedWindow {
  private:
   void OnNotify(const NMHDR& header);
   void PopUp(const UniqueMenu& menu);
+  // Adds the tray icon, trying again for a few seconds while the taskbar refuses it.
   void AddTrayIcon();
+  void TryTrayIcon();
   void RemoveTrayIcon();
   void Hide();
   void Show();
@@ -69,6 +71,7 @@ class MainWindow : public DesignedWindow {
   std::deque<std::string> switchRequests_;  // titles, run one by one from the message loop
   HICON icon_ = nullptr;
   UINT taskbarCreated_ = 0;
+  int trayTriesLeft_ = 0;
   SingleInstance instance_;
   CreationWindow creation_{context_};
   PropertiesWindow properties_{context_};

@@ -59,21 +59,22 @@ std::optional<Entry> NextEntry(std::string_view bytes, size_t& pos) {
 }
 
 // Bytes the code page cannot turn into text and back unchanged are held in the list as
-// private-use characters U+F780..U+F7FF (U+F700 + the byte), so a save writes them back
-// exactly; the code page has no characters there.
-constexpr char32_t kRawByteBase = 0xF700;
+// lone low surrogates U+DC80..U+DCFF (U+DC00 + the byte), so a save writes them back
+// exactly. No code page gives them and they are no character, so a text's own
+// characters are never taken for them.
+constexpr char32_t kRawByteBase = 0xDC00;
 
 std::string RawByteChar(unsigned char b) {
   const char32_t c = kRawByteBase + b;
-  return {'\xEF', static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
+  return {'\xED', static_cast<char>(0x80 | ((c >> 6) & 0x3F)), static_cast<char>(0x80 | (c & 0x3F))};
 }
 
 // The raw byte held at `at`, or -1 when none is.
 int RawByteAt(std::string_view text, size_t at) {
-  if (at + 3 > text.size() || text[at] != '\xEF') return -1;
+  if (at + 3 > text.size() || text[at] != '\xED') return -1;
   const auto b1 = static_cast<unsigned char>(text[at + 1]), b2 = static_cast<unsigned char>(text[at + 2]);
-  if ((b1 != 0x9E && b1 != 0x9F) || (b2 >> 6) != 2) return -1;
-  return static_cast<int>((0xF000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)) - kRawByteBase);
+  if ((b1 != 0xB2 && b1 != 0xB3) || (b2 >> 6) != 2) return -1;
+  return static_cast<int>((0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)) - kRawByteBase);
 }
 
 std::string TextOfStored(PlatformOps& ops, const std::string& bytes) {
@@ -172,7 +173,7 @@ bool SaveCatalogue(const RowList& list, const std::string& path, PlatformOps& op
     row.tip = bytes;
     rows.push_back(std::move(row));
   }
-  return ops.ReplaceFileContents(path, EncodeCatalogue(rows, columns));
+  return static_cast<bool>(ops.ReplaceFileContents(path, EncodeCatalogue(rows, columns)));
 }
 
 bool SaveCatalogue(CatalogueContext& context) {
@@ -180,9 +181,11 @@ bool SaveCatalogue(CatalogueContext& context) {
   return SaveCatalogue(context.rows, context.paths.CatalogueFile(), context.ops);
 }
 
-LoadOutcome LoadCatalogue(RowList& list, const std::string& path, PlatformOps& ops) {
+LoadOutcome LoadCatalogue(RowList& list, const std::string& path, PlatformOps& ops, uint32_t* error) {
   std::string bytes;
-  switch (ops.ReadFileAtMost(path, kMaxCatalogueBytes, bytes)) {
+  const ReadResult read = ops.ReadFileAtMost(path, kMaxCatalogueBytes, bytes);
+  if (error) *error = read.error;
+  switch (read.outcome) {
     case ReadOutcome::Read: break;
     case ReadOutcome::Unreadable: return LoadOutcome::Unreadable;
     case ReadOutcome::TooLarge: return LoadOutcome::TooLarge;

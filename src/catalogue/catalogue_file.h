@@ -32,8 +32,8 @@ bool SaveCatalogue(CatalogueContext& context);
 
 enum class LoadOutcome { Loaded, Unreadable, TooLarge };
 // Replaces the list's rows by the file's; leaves the list alone when the file cannot
-// be read or is larger than the bounds above.
-LoadOutcome LoadCatalogue(RowList& list, const std::string& path, PlatformOps& ops);
+// be read (`error` then gets the system's code) or is larger than the bounds above.
+LoadOutcome LoadCatalogue(RowList& list, const std::string& path, PlatformOps& ops, uint32_t* error = nullptr);
 
 // True when a text holds bytes the code page could not convert: as a path it names
 // no folder for certain.

@@ -15,19 +15,21 @@ const char* StateOf(const RowList& list, int row, const DesktopsInUse& inUse) {
 
 // A catalogue that could not be loaded is never overwritten: it is renamed to a free
 // name beside itself, or, when even that fails, left where it is with saving off.
-bool KeepUnloadableAside(PlatformOps& ops, const std::string& file, LoadOutcome outcome) {
+bool KeepUnloadableAside(PlatformOps& ops, const std::string& file, LoadOutcome outcome, uint32_t readError) {
   if (outcome == LoadOutcome::Loaded) return true;
-  const std::string why = outcome == LoadOutcome::TooLarge
-                              ? "桌面列表文件过大（超过 1 MB 或 10000 个桌面），没有载入。"
-                              : "桌面列表文件无法读取（可能正被其他程序占用，或没有读取权限）。";
+  const std::string why = outcome == LoadOutcome::TooLarge ? "桌面列表文件过大（超过 1 MB 或 10000 个桌面），没有载入。"
+                                                           : "桌面列表文件无法读取：" + ops.ErrorText(readError);
+  OpResult moved;
   for (int n = 1; n <= 100; ++n) {
     const std::string aside = file + ".unreadable" + (n > 1 ? std::to_string(n) : std::string());
     if (ops.Exists(aside)) continue;
-    if (!ops.MovePath(file, aside)) break;
+    if (!(moved = ops.MovePath(file, aside))) break;
     ops.ShowMessage(why + "\n原文件已原样保留为：\n" + aside + "\n列表从空白开始。", Buttons::Ok);
     return true;
   }
-  ops.ShowMessage(why + "\n为了不覆盖原文件，本次运行中新建或删除桌面都不会保存到桌面列表。", Buttons::Ok);
+  const std::string kept = moved ? std::string() : "（无法改名：" + ops.ErrorText(moved.error) + "）";
+  ops.ShowMessage(why + "\n原文件保留在原处" + kept + "，为了不覆盖它，本次运行中新建或删除桌面都不会保存到桌面列表。",
+                  Buttons::Ok);
   return false;
 }
 
@@ -50,8 +52,12 @@ const char* RunningStateOf(const std::string& desktopPath, const DesktopsInUse& 
 
 bool StartupFill(RowList& list, const std::string& catalogueFile, PlatformOps& ops) {
   const DesktopsInUse inUse = ReadDesktopsInUse(ops);
-  const bool writable =
-      !ops.Exists(catalogueFile) || KeepUnloadableAside(ops, catalogueFile, LoadCatalogue(list, catalogueFile, ops));
+  bool writable = true;
+  if (ops.Exists(catalogueFile)) {
+    uint32_t readError = 0;
+    const LoadOutcome loaded = LoadCatalogue(list, catalogueFile, ops, &readError);
+    writable = KeepUnloadableAside(ops, catalogueFile, loaded, readError);
+  }
   for (int r = 0; r < list.RowCount(); ++r) {
     MeasureRow(list, r, ops);
     list.SetCell(r, kColState, StateOf(list, r, inUse));

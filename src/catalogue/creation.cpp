@@ -48,28 +48,38 @@ CreationResult CreateProfile(CatalogueContext& context, const CreationRequest& r
   }
 
   std::string desktop = request.customPath;
+  std::string notes;  // said with the closing message: what the profile did not get
   if (desktop.empty()) {
     const std::string root = context.paths.ProfilesRoot() + request.title;
     desktop = root + kDesktopFolder;
-    const bool madeRoot = ops.MakeDirectory(root + "\\");
-    ops.MakeDirectory(desktop);
+    const OpResult madeRoot = ops.MakeDirectory(root + "\\");
+    const OpResult madeDesktop = ops.MakeDirectory(desktop);
     // Without its desktop folder the profile would be an empty promise: say so, add
     // nothing and take back the folder made for it.
     if (!ops.Exists(desktop)) {
       if (madeRoot) ops.RemoveFolder(root);
-      ops.ShowMessage("无法创建桌面文件夹：" + desktop, Buttons::Ok);
+      ops.ShowMessage("无法创建桌面文件夹：" + desktop + "\n" + ops.ErrorText(madeDesktop.error), Buttons::Ok);
       return CreationResult::Refused;
     }
-    ops.CreateShortcut(desktop + kShortcutName, context.paths.ExecutablePath());
-    for (size_t i = 0; i < request.options.size(); ++i)
-      if (request.options[i]) ops.MakeDirectory(root + kOptionalFolders[i].profileFolder);
+    if (const OpResult linked = ops.CreateShortcut(desktop + kShortcutName, context.paths.ExecutablePath()); !linked)
+      notes += "\n桌面上的本程序快捷方式无法创建：" + ops.ErrorText(linked.error);
+    for (size_t i = 0; i < request.options.size(); ++i) {
+      if (!request.options[i]) continue;
+      const std::string folder = root + kOptionalFolders[i].profileFolder;
+      if (const OpResult made = ops.MakeDirectory(folder); !made && !FolderExists(ops, folder))
+        notes += "\n文件夹无法创建：" + folder + "\n" + ops.ErrorText(made.error);
+    }
+  } else if (std::find(request.options.begin(), request.options.end(), true) != request.options.end()) {
+    // The user's own folder is not filled with new ones; folders of those names already
+    // in it are still used when switching.
+    notes = "\n自定义路径的桌面只使用这个文件夹本身，勾选的其他文件夹没有创建。";
   }
 
   CatalogueRow row;
   row.cells = {std::to_string(context.rows.RowCount()), request.title, kSizeUnmeasured, desktop, ""};
   context.rows.AppendRow(row);
   const bool saved = SaveCatalogue(context);
-  ops.ShowMessage("[" + request.title + "]创建完毕！", Buttons::Ok);
+  ops.ShowMessage("[" + request.title + "]创建完毕！" + notes, Buttons::Ok);
   if (!saved) ops.ShowMessage("桌面列表文件无法保存，新桌面只在本次运行期间显示在列表中。", Buttons::Ok);
   return CreationResult::Created;
 }

@@ -13,9 +13,16 @@ namespace {
 // What became of one folder the deletion was to remove; empty when it is gone or was
 // never there.
 std::string Outcome(PlatformOps& ops, const std::string& folder) {
-  if (!ops.Exists(folder)) return {};
+  // A folder on a drive or share that is not there was never reached: not "deleted".
+  const PathState state = LookAt(ops, folder);
+  switch (state.kind) {
+    case PathKind::Missing: return {};
+    case PathKind::Unreachable: return folder + "：无法访问，未删除：" + ops.ErrorText(state.error);
+    case PathKind::File: return folder + "：是一个文件，不是文件夹，未删除";
+    case PathKind::Folder: break;
+  }
   const RemovalResult result = ops.RemoveFolder(folder);
-  if (result.complete || !ops.Exists(folder)) return {};
+  if (result.complete || LookAt(ops, folder).kind == PathKind::Missing) return {};
   const uint64_t others = result.entriesLeft - result.linksLeft;
   std::string why;
   if (others > 0) why = std::to_string(others) + " 个文件或文件夹正在使用或为只读";

@@ -1,5 +1,6 @@
 #include "platform/platform_ops.h"
 
+#include "platform/paths.h"
 #include "platform/text.h"
 
 namespace velkor {
@@ -45,6 +46,22 @@ bool FolderExists(PlatformOps& ops, const std::string& path) {
   // UTF-8 never has 0x5C inside a multi-byte character, so the last byte is safe to test.
   if (!path.empty() && path.back() == '\\') return ops.Exists(path.substr(0, path.size() - 1));
   return ops.Exists(path);
+}
+
+PathState LookAt(PlatformOps& ops, const std::string& path) {
+  const PathState state = ops.Inspect(path);
+  const std::optional<std::string> canonical = CanonicalPath(path, ops.CurrentDirectory());
+  if (state.kind != PathKind::Missing || !canonical) return state;
+  std::string root = *canonical;
+  while (!IsRootPath(root)) root = ParentPath(root);
+  const PathState top = ops.Inspect(root);
+  if (top.kind == PathKind::Folder) return state;
+  // The system's codes for a drive or a network path that is not there.
+  constexpr uint32_t kInvalidDrive = 15, kBadNetPath = 53;
+  const uint32_t error = top.kind == PathKind::Unreachable ? top.error
+                         : root.starts_with("\\\\")        ? kBadNetPath
+                                                           : kInvalidDrive;
+  return {PathKind::Unreachable, error};
 }
 
 std::string ShellProgramPath(PlatformOps& ops) { return ops.WindowsFolder() + "\\explorer.exe"; }

@@ -67,7 +67,25 @@ struct RemovalResult {
   uint64_t linksLeft = 0;  // of entriesLeft: links (junctions, symbolic links) that stayed
 };
 
+// What an operation that can fail gives back: the system's error code when it failed.
+struct OpResult {
+  uint32_t error = 0;  // 0: done
+  explicit operator bool() const { return error == 0; }
+};
+
 enum class ReadOutcome { Read, Unreadable, TooLarge };
+struct ReadResult {
+  ReadOutcome outcome = ReadOutcome::Unreadable;
+  uint32_t error = 0;  // the system's code when Unreadable
+};
+
+// What is at a path. Missing: the system says nothing is there; Unreachable: it could
+// not look (no such drive or share, no access, a name it cannot take).
+enum class PathKind { Missing, File, Folder, Unreachable };
+struct PathState {
+  PathKind kind = PathKind::Missing;
+  uint32_t error = 0;  // the system's code when not File or Folder
+};
 
 class PlatformOps {
  public:
@@ -77,21 +95,21 @@ class PlatformOps {
   // Missing values and values of another type read as "" / 0.
   virtual std::string ReadRegText(RegRoot root, const std::string& path) = 0;
   virtual uint32_t ReadRegNumber(RegRoot root, const std::string& path) = 0;
-  virtual bool WriteRegText(RegRoot root, const std::string& path, const std::string& value) = 0;
-  virtual bool WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) = 0;
+  virtual OpResult WriteRegText(RegRoot root, const std::string& path, const std::string& value) = 0;
+  virtual OpResult WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) = 0;
   // Typed access to whole keys. ReadRegValues gives every value of `key`; a missing
   // key has none, a key that exists but cannot be read gives false.
   virtual bool ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) = 0;
   // Writes the value with its own type and bytes (the key is created if missing).
-  virtual bool WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) = 0;
+  virtual OpResult WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) = 0;
   // True when the value is gone afterwards, also when it never existed.
-  virtual bool DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+  virtual OpResult DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) = 0;
 
   virtual std::vector<ProcessEntry> ProcessList() = 0;
-  virtual bool EndProcess(uint32_t id) = 0;
+  virtual OpResult EndProcess(uint32_t id) = 0;
 
   // Asks the shell to open `file` with `verb` ("" for the default action), shown normally.
-  virtual bool ShellOpen(const std::string& verb, const std::string& file) = 0;
+  virtual OpResult ShellOpen(const std::string& verb, const std::string& file) = 0;
 
   // Total bytes of every file below `path`; reparse points are not followed and
   // unreadable sub-folders are skipped. A missing folder measures 0.
@@ -99,15 +117,16 @@ class PlatformOps {
   // Creation date in local time; the zero date (30 Dec 1899) when it cannot be read.
   virtual DateTime FolderCreationDate(const std::string& path) = 0;
 
-  virtual bool MakeDirectory(const std::string& path) = 0;  // one level
+  virtual OpResult MakeDirectory(const std::string& path) = 0;  // one level
+  virtual PathState Inspect(const std::string& path) = 0;
   // Anything by that name (file or folder); wildcards match.
   virtual bool Exists(const std::string& path) = 0;
 
-  virtual bool ReadWholeFile(const std::string& path, std::string& bytes) = 0;
+  virtual OpResult ReadWholeFile(const std::string& path, std::string& bytes) = 0;
   // Reads the whole file unless it holds more than `limit` bytes (then reads nothing).
-  virtual ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) = 0;
+  virtual ReadResult ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) = 0;
   // Replaces the file in one step: a failure leaves the previous file intact.
-  virtual bool ReplaceFileContents(const std::string& path, const std::string& bytes) = 0;
+  virtual OpResult ReplaceFileContents(const std::string& path, const std::string& bytes) = 0;
 
   // Converts to and from the system's ANSI code page. ToAnsi fails for a text
   // the code page cannot represent.
@@ -120,10 +139,10 @@ class PlatformOps {
   virtual RemovalResult RemoveFolder(const std::string& path) = 0;
   // Moves a file; `target` must not exist (callers pick a free name). True only when
   // the source is gone: a copy across volumes whose source stays is taken back.
-  virtual bool MovePath(const std::string& source, const std::string& target) = 0;
-  virtual bool CreateShortcut(const std::string& linkPath, const std::string& target) = 0;
+  virtual OpResult MovePath(const std::string& source, const std::string& target) = 0;
+  virtual OpResult CreateShortcut(const std::string& linkPath, const std::string& target) = 0;
   // Starts a command line shown normally and waits up to `waitMs` for it to be ready for input.
-  virtual bool StartProcess(const std::string& commandLine, uint32_t waitMs) = 0;
+  virtual OpResult StartProcess(const std::string& commandLine, uint32_t waitMs) = 0;
 
   virtual std::string LogonName() = 0;  // "" when it cannot be read
   // Absolute folders the path guards resolve against and protect.
@@ -135,6 +154,10 @@ class PlatformOps {
   // The folder browser with an edit field; "" when cancelled.
   virtual std::string BrowseForFolder(const std::string& title) = 0;
 
+  // The system's own text for an error code, in the system's language, followed by
+  // the code (HRESULTs in hex), for messages that say why something failed.
+  virtual std::string ErrorText(uint32_t code) = 0;
+
   virtual int ShowMessage(const std::string& text, Buttons buttons) = 0;
   // The friendly reminder: caption "友情提醒", OK and Cancel, owned by the program's
   // topmost visible window.
@@ -145,6 +168,10 @@ class PlatformOps {
 
 // Drops one trailing backslash, then asks whether anything of that name exists.
 bool FolderExists(PlatformOps& ops, const std::string& path);
+
+// Inspect, with a path whose drive or share is not there counted as unreachable
+// rather than missing: nothing of it could be looked at.
+PathState LookAt(PlatformOps& ops, const std::string& path);
 
 // The shell's program by full path, never a file of that name found beside the program.
 std::string ShellProgramPath(PlatformOps& ops);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 
 #include "platform/failure_log_win.h"
 #include "platform/find_process_window_win.h"
@@ -39,7 +40,7 @@ bool OpenForRead(RegRoot root, const std::wstring& key, UniqueKey& owned, HKEY& 
   return true;
 }
 
-bool WriteValue(RegRoot root, const std::string& path, DWORD type, const void* data, DWORD size) {
+OpResult WriteValue(RegRoot root, const std::string& path, DWORD type, const void* data, DWORD size) {
   std::wstring key, value;
   SplitValuePath(path, key, value);
   UniqueKey owned;
@@ -47,11 +48,11 @@ bool WriteValue(RegRoot root, const std::string& path, DWORD type, const void* d
   if (!key.empty()) {
     const LSTATUS created =
         RegCreateKeyExW(RootKey(root), key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, owned.put(), nullptr);
-    if (created != ERROR_SUCCESS) return Failed(L"RegCreateKeyExW", key, created);
+    if (created != ERROR_SUCCESS) return Refused(L"RegCreateKeyExW", key, created);
     handle = owned.get();
   }
   const LSTATUS set = RegSetValueExW(handle, value.c_str(), 0, type, static_cast<const BYTE*>(data), size);
-  return set == ERROR_SUCCESS || Failed(L"RegSetValueExW", value, set);
+  return set == ERROR_SUCCESS ? OpResult{} : Refused(L"RegSetValueExW", value, set);
 }
 
 bool IsDots(const wchar_t* name) { return wcscmp(name, L".") == 0 || wcscmp(name, L"..") == 0; }
@@ -181,12 +182,12 @@ uint32_t Win32PlatformOps::ReadRegNumber(RegRoot root, const std::string& path) 
   return data;
 }
 
-bool Win32PlatformOps::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
+OpResult Win32PlatformOps::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
   const std::wstring text = Widen(value);
   return WriteValue(root, path, REG_SZ, text.c_str(), static_cast<DWORD>((text.size() + 1) * sizeof(wchar_t)));
 }
 
-bool Win32PlatformOps::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
+OpResult Win32PlatformOps::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
   const DWORD data = value;
   return WriteValue(root, path, REG_DWORD, &data, sizeof(data));
 }
@@ -220,29 +221,30 @@ bool Win32PlatformOps::ReadRegValues(RegRoot root, const std::string& key, std::
   }
 }
 
-bool Win32PlatformOps::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
+OpResult Win32PlatformOps::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
   UniqueKey owned;
   const std::wstring wideKey = Widen(key), name = Widen(value.name);
   const LSTATUS created =
       RegCreateKeyExW(RootKey(root), wideKey.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, owned.put(), nullptr);
-  if (created != ERROR_SUCCESS) return Failed(L"RegCreateKeyExW", wideKey, created);
+  if (created != ERROR_SUCCESS) return Refused(L"RegCreateKeyExW", wideKey, created);
   // The system adds a terminator to a text whose counted bytes lack one when the next
   // character in memory is zero; a non-zero guard after the data keeps it exact.
   std::string data = value.data;
   data.append("\xff\xff", 2);
   const LSTATUS set = RegSetValueExW(owned.get(), name.c_str(), 0, value.type,
                                      reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(value.data.size()));
-  return set == ERROR_SUCCESS || Failed(L"RegSetValueExW", name, set);
+  return set == ERROR_SUCCESS ? OpResult{} : Refused(L"RegSetValueExW", name, set);
 }
 
-bool Win32PlatformOps::DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) {
+OpResult Win32PlatformOps::DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) {
   UniqueKey owned;
   const std::wstring wideKey = Widen(key), wideName = Widen(name);
   const LSTATUS opened = RegOpenKeyExW(RootKey(root), wideKey.c_str(), 0, KEY_SET_VALUE, owned.put());
-  if (opened == ERROR_FILE_NOT_FOUND) return true;
-  if (opened != ERROR_SUCCESS) return Failed(L"RegOpenKeyExW", wideKey, opened);
+  if (opened == ERROR_FILE_NOT_FOUND) return {};
+  if (opened != ERROR_SUCCESS) return Refused(L"RegOpenKeyExW", wideKey, opened);
   const LSTATUS deleted = RegDeleteValueW(owned.get(), wideName.c_str());
-  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND || Failed(L"RegDeleteValueW", wideName, deleted);
+  return deleted == ERROR_SUCCESS || deleted == ERROR_FILE_NOT_FOUND ? OpResult{}
+                                                                     : Refused(L"RegDeleteValueW", wideName, deleted);
 }
 
 std::vector<ProcessEntry> Win32PlatformOps::ProcessList() {
@@ -263,19 +265,19 @@ std::vector<ProcessEntry> Win32PlatformOps::ProcessList() {
   return out;
 }
 
-bool Win32PlatformOps::EndProcess(uint32_t id) {
+OpResult Win32PlatformOps::EndProcess(uint32_t id) {
   const std::wstring which = std::to_wstring(id);
   UniqueHandle process(OpenProcess(PROCESS_TERMINATE, FALSE, id));
-  if (!process) return Failed(L"OpenProcess", which);
-  return TerminateProcess(process.get(), 0) || Failed(L"TerminateProcess", which);
+  if (!process) return Refused(L"OpenProcess", which);
+  return TerminateProcess(process.get(), 0) ? OpResult{} : Refused(L"TerminateProcess", which);
 }
 
-bool Win32PlatformOps::ShellOpen(const std::string& verb, const std::string& file) {
+OpResult Win32PlatformOps::ShellOpen(const std::string& verb, const std::string& file) {
   const std::wstring v = Widen(verb), target = Widen(file);
   // Values up to 32 are error codes (SE_ERR_...), the rest a success.
   const auto result = reinterpret_cast<INT_PTR>(
       ShellExecuteW(nullptr, verb.empty() ? nullptr : v.c_str(), target.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
-  return result > 32 || Failed(L"ShellExecuteW", v, target);
+  return result > 32 ? OpResult{} : Refused(L"ShellExecuteW", v, target);
 }
 
 uint64_t Win32PlatformOps::FolderSize(const std::string& path) {
@@ -295,9 +297,20 @@ DateTime Win32PlatformOps::FolderCreationDate(const std::string& path) {
   return ToDateTime(st);
 }
 
-bool Win32PlatformOps::MakeDirectory(const std::string& path) {
+OpResult Win32PlatformOps::MakeDirectory(const std::string& path) {
   const std::wstring folder = Widen(path);
-  return CreateDirectoryW(folder.c_str(), nullptr) || Failed(L"CreateDirectoryW", folder);
+  return CreateDirectoryW(folder.c_str(), nullptr) ? OpResult{} : Refused(L"CreateDirectoryW", folder);
+}
+
+PathState Win32PlatformOps::Inspect(const std::string& path) {
+  const std::wstring name = Widen(path);
+  const DWORD attrs = GetFileAttributesW(name.c_str());
+  if (attrs != INVALID_FILE_ATTRIBUTES)
+    return {attrs & FILE_ATTRIBUTE_DIRECTORY ? PathKind::Folder : PathKind::File, 0};
+  const DWORD error = GetLastError();
+  if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return {PathKind::Missing, error};
+  Failed(L"GetFileAttributesW", name, static_cast<LSTATUS>(error));
+  return {PathKind::Unreachable, error};
 }
 
 bool Win32PlatformOps::Exists(const std::string& path) {
@@ -306,34 +319,39 @@ bool Win32PlatformOps::Exists(const std::string& path) {
   return static_cast<bool>(find);
 }
 
-bool Win32PlatformOps::ReadWholeFile(const std::string& path, std::string& bytes) {
+OpResult Win32PlatformOps::ReadWholeFile(const std::string& path, std::string& bytes) {
   const std::wstring name = Widen(path);
   UniqueFile file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return Failed(L"CreateFileW", name);
+  if (!file) return Refused(L"CreateFileW", name);
   bytes.clear();
   char buffer[65536];
-  DWORD got = 0;
-  while (ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr) && got > 0) bytes.append(buffer, got);
-  return true;
+  for (;;) {
+    DWORD got = 0;
+    if (!ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr)) return Refused(L"ReadFile", name);
+    if (got == 0) return {};
+    bytes.append(buffer, got);
+  }
 }
 
-ReadOutcome Win32PlatformOps::ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) {
-  UniqueFile file(CreateFileW(Widen(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+ReadResult Win32PlatformOps::ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) {
+  const std::wstring name = Widen(path);
+  UniqueFile file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   LARGE_INTEGER size;
-  if (!file || !GetFileSizeEx(file.get(), &size)) return ReadOutcome::Unreadable;
-  if (static_cast<uint64_t>(size.QuadPart) > limit) return ReadOutcome::TooLarge;
+  if (!file || !GetFileSizeEx(file.get(), &size)) return {ReadOutcome::Unreadable, Refused(L"CreateFileW", name).error};
+  if (static_cast<uint64_t>(size.QuadPart) > limit) return {ReadOutcome::TooLarge};
   bytes.clear();
   char buffer[65536];
   DWORD got = 0;
   for (;;) {
-    if (!ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr)) return ReadOutcome::Unreadable;
+    if (!ReadFile(file.get(), buffer, sizeof(buffer), &got, nullptr))
+      return {ReadOutcome::Unreadable, Refused(L"ReadFile", name).error};
     if (got == 0) break;
     bytes.append(buffer, got);
-    if (bytes.size() > limit) return ReadOutcome::TooLarge;  // grew while being read
+    if (bytes.size() > limit) return {ReadOutcome::TooLarge};  // grew while being read
   }
-  return ReadOutcome::Read;
+  return {ReadOutcome::Read};
 }
 
 namespace {
@@ -358,20 +376,20 @@ UniqueFile CreateTemporaryBeside(const std::wstring& target, std::wstring& temp)
 
 }  // namespace
 
-bool Win32PlatformOps::ReplaceFileContents(const std::string& path, const std::string& bytes) {
+OpResult Win32PlatformOps::ReplaceFileContents(const std::string& path, const std::string& bytes) {
   const std::wstring target = Widen(path);
   std::wstring temp;
   {
     UniqueFile file = CreateTemporaryBeside(target, temp);
-    if (!file) return Failed(L"CreateFileW", target + L".*.tmp");
+    if (!file) return Refused(L"CreateFileW", target + L".*.tmp");
     if (!WriteAll(file.get(), bytes) || !FlushFileBuffers(file.get())) {
-      Failed(L"WriteFile", temp);
+      const OpResult failed = Refused(L"WriteFile", temp);
       file.reset();
       DeleteFileW(temp.c_str());
-      return false;
+      return failed;
     }
   }
-  if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  if (MoveFileExW(temp.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
   Failed(L"MoveFileExW", temp, target);
   DeleteFileW(temp.c_str());
   // The swap is refused while another program holds the file open without sharing
@@ -379,9 +397,10 @@ bool Win32PlatformOps::ReplaceFileContents(const std::string& path, const std::s
   // works then; it is not atomic, so it is only the fallback.
   UniqueFile file(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return Failed(L"CreateFileW", target);
-  return (WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get())) ||
-         Failed(L"WriteFile", target);
+  if (!file) return Refused(L"CreateFileW", target);
+  return WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get())
+             ? OpResult{}
+             : Refused(L"WriteFile", target);
 }
 
 bool Win32PlatformOps::ToAnsi(const std::string& utf8, std::string& ansi) { return ToCodePage(GetACP(), utf8, ansi); }
@@ -416,32 +435,50 @@ RemovalResult Win32PlatformOps::RemoveFolder(const std::string& path) {
   return result;
 }
 
-bool Win32PlatformOps::MovePath(const std::string& source, const std::string& target) {
-  // Never replaces: a move across volumes copies, then deletes the source.
-  const std::wstring from = Widen(source), to = Widen(target);
-  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED)) return Failed(L"MoveFileExW", from, to);
-  if (GetFileAttributesW(from.c_str()) == INVALID_FILE_ATTRIBUTES) return true;
-  // Copied, but the source could not be deleted (the system still reports success):
-  // no second copy is left behind, and it is no move.
-  SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(to.c_str());
-  return false;
+std::optional<FileFingerprint> FingerprintOf(const std::wstring& path) {
+  UniqueFile file(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (!file || !GetFileInformationByHandle(file.get(), &info)) return std::nullopt;
+  auto number = [](DWORD high, DWORD low) { return (static_cast<uint64_t>(high) << 32) | low; };
+  return FileFingerprint{info.dwVolumeSerialNumber, number(info.nFileIndexHigh, info.nFileIndexLow),
+                         number(info.nFileSizeHigh, info.nFileSizeLow),
+                         number(info.ftCreationTime.dwHighDateTime, info.ftCreationTime.dwLowDateTime),
+                         number(info.ftLastWriteTime.dwHighDateTime, info.ftLastWriteTime.dwLowDateTime)};
 }
 
-bool Win32PlatformOps::CreateShortcut(const std::string& linkPath, const std::string& target) {
+OpResult Win32PlatformOps::MovePath(const std::string& source, const std::string& target) {
+  // Never replaces: a move across volumes copies, then deletes the source.
+  const std::wstring from = Widen(source), to = Widen(target);
+  const std::optional<FileFingerprint> moving = FingerprintOf(from);
+  if (!MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_COPY_ALLOWED)) return Refused(L"MoveFileExW", from, to);
+  const std::optional<FileFingerprint> left = FingerprintOf(from);
+  if (!left) return {};
+  // Something answers to the source's name. Only when it is the very file that was
+  // moved (copied, but it could not be deleted, and the system still reports success)
+  // is the copy taken back; another file of that name (another case of it where names
+  // are case-sensitive, or one written there since) is not this move's business.
+  if (left != moving) return {};
+  SetFileAttributesW(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(to.c_str());
+  return Refused(L"MoveFileExW", from + L" (kept) -> " + to, ERROR_SHARING_VIOLATION);
+}
+
+OpResult Win32PlatformOps::CreateShortcut(const std::string& linkPath, const std::string& target) {
   const std::wstring link = Widen(linkPath);
   ComPtr<IShellLinkW> shellLink;
   HRESULT hr = CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW, shellLink.put_void());
-  if (FAILED(hr)) return Failed(L"CoCreateInstance(ShellLink)", link, hr);
+  if (FAILED(hr)) return Refused(L"CoCreateInstance(ShellLink)", link, hr);
   shellLink->SetPath(Widen(target).c_str());
   shellLink->SetShowCmd(SW_SHOW);
   ComPtr<IPersistFile> file;
   hr = shellLink->QueryInterface(IID_IPersistFile, file.put_void());
   if (SUCCEEDED(hr)) hr = file->Save(link.c_str(), TRUE);
-  return SUCCEEDED(hr) || Failed(L"IPersistFile::Save", link, hr);
+  return SUCCEEDED(hr) ? OpResult{} : Refused(L"IPersistFile::Save", link, hr);
 }
 
-bool Win32PlatformOps::StartProcess(const std::string& commandLine, uint32_t waitMs) {
+OpResult Win32PlatformOps::StartProcess(const std::string& commandLine, uint32_t waitMs) {
   std::wstring line = Widen(commandLine);
   STARTUPINFOW si{};
   si.cb = sizeof(si);
@@ -449,10 +486,10 @@ bool Win32PlatformOps::StartProcess(const std::string& commandLine, uint32_t wai
   si.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi))
-    return Failed(L"CreateProcessW", line);
+    return Refused(L"CreateProcessW", line);
   UniqueHandle process(pi.hProcess), thread(pi.hThread);
   WaitForInputIdle(process.get(), waitMs);
-  return true;
+  return {};
 }
 
 std::string Win32PlatformOps::LogonName() {
@@ -506,6 +543,8 @@ std::string Win32PlatformOps::BrowseForFolder(const std::string& title) {
   wchar_t path[MAX_PATH] = L"";
   return SHGetPathFromIDListW(chosen.get(), path) ? Narrow(path) : std::string();
 }
+
+std::string Win32PlatformOps::ErrorText(uint32_t code) { return SystemErrorText(code); }
 
 int Win32PlatformOps::ShowMessage(const std::string& text, Buttons buttons) {
   const UINT style = MB_TASKMODAL | (buttons == Buttons::OkCancel ? MB_OKCANCEL : MB_OK);

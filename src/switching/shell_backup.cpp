@@ -119,8 +119,9 @@ bool SaveBackup(PlatformOps& ops, const std::string& configRoot, const ShellFold
   if (ops.ReadWholeFile(file, old) && !old.empty() && !DecodeBackup(old))
     ops.ReplaceFileContents(file + ".damaged", old);
   const std::string bytes = EncodeBackup(snapshot);
-  const bool fileSaved = ops.ReplaceFileContents(file, bytes);
-  const bool copySaved = ops.WriteRegValue(RegRoot::CurrentUser, kProgramKey, {kBackupValueName, kRegBinary, bytes});
+  const OpResult fileSaved = ops.ReplaceFileContents(file, bytes);
+  const OpResult copySaved =
+      ops.WriteRegValue(RegRoot::CurrentUser, kProgramKey, {kBackupValueName, kRegBinary, bytes});
   return fileSaved || copySaved;
 }
 

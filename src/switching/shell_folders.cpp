@@ -43,11 +43,13 @@ class StepUndo {
   // Puts back, newest first, every value changed so far; says which could not be.
   void PutBack(RegStepResult& result) {
     for (auto it = changed_.rbegin(); it != changed_.rend(); ++it) {
-      const auto& [key, name] = *it;
+      // Plain names, not a structured binding: clang before 16 cannot capture one.
+      const std::string& key = it->first;
+      const std::string& name = it->second;
       const std::vector<RegValue>& old = before_[key];
       const auto was = std::find_if(old.begin(), old.end(), [&](const RegValue& v) { return v.name == name; });
-      const bool ok = was != old.end() ? ops_.WriteRegValue(RegRoot::CurrentUser, key, *was)
-                                       : ops_.DeleteRegValue(RegRoot::CurrentUser, key, name);
+      const OpResult ok = was != old.end() ? ops_.WriteRegValue(RegRoot::CurrentUser, key, *was)
+                                           : ops_.DeleteRegValue(RegRoot::CurrentUser, key, name);
       if (!ok) result.notPutBack.push_back(key + "\\" + name);
     }
   }
@@ -58,8 +60,8 @@ class StepUndo {
   std::vector<std::pair<std::string, std::string>> changed_;
 };
 
-// Runs `apply` for change 0, 1, ... of a step on `targets` (key, value name); `apply` returns false for a
-// refused change, which ends the step and puts back what it changed.
+// Runs `apply` for change 0, 1, ... of a step on `targets` (key, value name); a change
+// `apply` reports refused ends the step and puts back what it changed.
 template <typename Apply>
 RegStepResult RunStep(PlatformOps& ops, const std::vector<std::pair<std::string, std::string>>& targets, Apply apply) {
   RegStepResult result;
@@ -72,9 +74,10 @@ RegStepResult RunStep(PlatformOps& ops, const std::vector<std::pair<std::string,
     }
   }
   for (size_t i = 0; i < targets.size(); ++i) {
-    if (!apply(i)) {
+    if (const OpResult done = apply(i); !done) {
       result.ok = false;
       result.refused = targets[i].first + "\\" + targets[i].second;
+      result.why = ops.ErrorText(done.error);
       undo.PutBack(result);
       return result;
     }
@@ -103,8 +106,9 @@ RegStepResult ApplyRegStep(PlatformOps& ops, const RegWritePlan& plan) {
 }
 
 std::string StepRefusedText(const std::string& what, const RegStepResult& result) {
-  std::string text = what + "没有完成：注册表值“" + result.refused +
-                     "”拒绝修改（可能被安全软件或权限设置锁定）。\n本次修改过的值都已恢复原样，桌面已重新启动。";
+  std::string text = what + "没有完成：注册表值“" + result.refused + "”" +
+                     (result.why.empty() ? "所在的项无法读取。" : "拒绝修改：" + result.why) +
+                     "\n本次修改过的值都已恢复原样，桌面已重新启动。";
   if (!result.notPutBack.empty()) {
     text += "\n以下值未能恢复原样，请用“还原到切换前的文件夹”再试一次：";
     for (const std::string& value : result.notPutBack) text += "\n" + value;

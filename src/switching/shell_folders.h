@@ -44,6 +44,7 @@ using RegChangePlan = std::vector<RegChange>;
 struct RegStepResult {
   bool ok = true;
   std::string refused;                  // key path, backslash, value name of the refused change
+  std::string why;                      // the system's text for the refusal; "" when the key could not be read
   std::vector<std::string> notPutBack;  // values the roll-back itself could not restore
 };
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "catalogue/catalogue_context.h"
 
@@ -46,12 +47,15 @@ using CategoryTicks = std::array<bool, kCategories.size()>;
 
 struct MoveCount {
   int moved = 0;
-  int left = 0;  // matching files that could not be moved
+  int left = 0;           // matching files that could not be moved
+  std::string firstLeft;  // the first of them and the system's reason
+  std::string problem;    // why the category folder cannot be used; then nothing is moved
 };
 
 // Moves the files of one category out of the desktop folder `desktop`. A file that
 // cannot be moved stays and is counted; a name already taken in the category folder
-// gets a free one ("name (2).ext"), so nothing is ever replaced.
+// gets a free one ("name (2).ext"), so nothing is ever replaced. A category folder
+// that cannot be made (a file holds its name, say) leaves the category's files alone.
 MoveCount MoveCategory(PlatformOps& ops, const std::string& desktop, const Category& category);
 
 // The window's done marks, one per category.

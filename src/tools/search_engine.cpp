@@ -73,11 +73,11 @@ void SearchEngine::PrepareSearch(const SearchRequest& request) {
   state_.patternAfterMark = request.afterBigEndianMark.empty() ? PatternFinder() : PatternFinder(std::move(withMark));
   state_.summaryNote = request.summaryNote;
   const size_t longest = std::max(state_.pattern.Longest(), state_.patternAfterMark.Longest());
-  const size_t carried = longest == 0 ? 0 : longest - 1;
+  state_.carry = longest == 0 ? 0 : longest - 1;
   state_.slotBuffers.clear();
   // Left uninitialised: a small file touches only the pages it fills.
   for (int k = 0; k < state_.threadLimit; ++k)
-    state_.slotBuffers.emplace_back(new char[static_cast<size_t>(state_.chunkSize) + carried]);
+    state_.slotBuffers.emplace_back(new char[static_cast<size_t>(state_.chunkSize) + state_.carry]);
   state_.slotNames.assign(static_cast<size_t>(state_.threadLimit), std::string());
   {
     std::lock_guard<std::mutex> lock(state_.finishedLock);
@@ -230,20 +230,23 @@ bool SearchEngine::FindInFile(PieceReader& file, char* buffer) const {
   // so an occurrence across two pieces, or longer than a piece, is found.
   const PatternFinder* finder = &state_.pattern;
   const size_t piece = static_cast<size_t>(state_.chunkSize);
+  // The byte-order mark is told by the file's first two bytes, whichever pieces hold them.
+  unsigned char head[2];
+  size_t headSeen = 0;
   size_t carried = 0;
   for (bool first = true;; first = false) {
     // A file already handed out is still opened after a stop, but read no further.
     if (!first && state_.stopReading.load(std::memory_order_relaxed)) return false;
     const size_t got = file.Read(buffer + carried, piece);
     if (got == 0) return false;
-    if (first && !state_.patternAfterMark.Empty() && got >= 2 && static_cast<unsigned char>(buffer[0]) == 0xFE &&
-        static_cast<unsigned char>(buffer[1]) == 0xFF)
+    for (size_t i = 0; headSeen < 2 && i < got; ++i) head[headSeen++] = static_cast<unsigned char>(buffer[carried + i]);
+    if (headSeen == 2 && finder == &state_.pattern && !state_.patternAfterMark.Empty() && head[0] == 0xFE &&
+        head[1] == 0xFF)
       finder = &state_.patternAfterMark;
-    const size_t carryMax = finder->Longest() == 0 ? 0 : finder->Longest() - 1;
     const size_t held = carried + got;
     if (finder->FoundIn(buffer, held)) return true;
     if (got < piece) return false;  // the end of the file
-    carried = std::min(carryMax, held);
+    carried = std::min(state_.carry, held);
     std::memmove(buffer, buffer + held - carried, carried);
   }
 }

@@ -78,6 +78,7 @@ struct SearchState {
   std::string summaryNote;
   int chunkSize = 0;
   int threadLimit = 0;
+  size_t carry = 0;  // the longest pattern's length - 1, of either finder
   // Slot k (1..threadLimit) is element k - 1: the file its worker examines and the
   // buffer it reads into (one piece plus the longest pattern's length - 1 bytes
   // carried over from the piece before). Each slot has one worker for the whole

@@ -95,10 +95,11 @@ std::string ConvertBase(const std::string& digits, int from, int to) {
 }
 
 std::optional<std::string> HexToBytes(const std::string& text) {
+  if (text.size() % 2) return std::nullopt;
   for (char c : text)
     if (!IsHexDigit(c)) return std::nullopt;
   std::string bytes;
-  for (size_t i = 0; i + 1 < text.size(); i += 2)
+  for (size_t i = 0; i < text.size(); i += 2)
     bytes.push_back(static_cast<char>(std::stoi(ConvertBase(text.substr(i, 2), 16, 10)) & 0xFF));
   return bytes;
 }
@@ -114,7 +115,7 @@ bool MakePattern(PlatformOps& ops, bool textMode, const std::string& text, const
     pattern = std::move(*bytes);
     return true;
   }
-  message = kHexRefused;
+  message = std::all_of(hex.begin(), hex.end(), IsHexDigit) ? kHexOddLength : kHexRefused;
   return false;
 }
 

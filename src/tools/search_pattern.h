@@ -20,11 +20,13 @@ inline constexpr size_t kLongestConvertible = 4096;
 std::string ConvertBase(const std::string& digits, int from, int to);
 
 // Pairs of hexadecimal digits, high digit first, no separators ("4D5A" and "4d5a" give
-// 4D 5A); a last digit without partner is ignored. Nothing when a character is not a
-// hexadecimal digit.
+// 4D 5A). Nothing when a character is not a hexadecimal digit or a last digit has no
+// partner.
 std::optional<std::string> HexToBytes(const std::string& text);
 
 inline constexpr char kHexRefused[] = "16进制查找内容只能由0-9、A-F（或a-f）组成，每两位一个字节，不能有空格或分隔符。";
+inline constexpr char kHexOddLength[] =
+    "16进制查找内容的位数是单数：每两位一个字节，最后一位缺少另一半，请补齐后再查找。";
 inline constexpr char kTextRefused[] = "查找内容含有系统代码页无法表示的字符，请修改后再查找。";
 
 // The pattern bytes of the selected box: the text in the ANSI code page, or the

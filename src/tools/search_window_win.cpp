@@ -9,6 +9,7 @@
 #include "platform/menu_builder_win.h"
 #include "platform/text_win.h"
 #include "platform/win_util_win.h"
+#include "tools/search_input.h"
 
 namespace velkor {
 namespace {
@@ -232,7 +233,9 @@ void SearchWindow::StartSearch() {
   SearchRequest request;
   std::string message;
   SearchPattern pattern;
-  if (!MakeSearchPattern(context_.ops, Checked(kIdTextMode), Checked(kIdMultiEncoding), Text(kIdTextPattern),
+  request.directory = Text(kIdSearchDir);
+  if (!CheckSearchFolder(context_.ops, request.directory, message) ||
+      !MakeSearchPattern(context_.ops, Checked(kIdTextMode), Checked(kIdMultiEncoding), Text(kIdTextPattern),
                          Text(kIdHexPattern), pattern, message)) {
     context_.ops.ShowMessage(message, Buttons::Ok);
     return;
@@ -240,7 +243,6 @@ void SearchWindow::StartSearch() {
   request.patterns = std::move(pattern.forms);
   if (!pattern.bigEndian.empty()) request.afterBigEndianMark = {std::move(pattern.bigEndian)};
   if (pattern.ansiLeftOut) request.summaryNote = kAnsiLeftOut;
-  request.directory = Text(kIdSearchDir);
   request.chunkSize = kChunkSizeChoices[ChoiceIndex(Control(kIdChunk), std::size(kChunkSizeChoices))].value;
   request.threadLimit = kThreadLimitChoices[ChoiceIndex(Control(kIdThreads), std::size(kThreadLimitChoices))].value;
   request.includeSubdirs = Checked(kIdSubdirs);

@@ -137,11 +137,16 @@ TEST_F(SearchE2E, SearchesTheSelectedDesktopForTextAndHex) {
   Answer(box, IDOK);
   EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
 
-  // A directory that does not exist: nothing found.
-  SetControlText(search_, kIdSearchDir, Narrow(desktop_) + "\\missing");
-  SetControlText(search_, kIdTextPattern, "needle");
-  summary = Search(kIdTextMode, kTextHint);
-  EXPECT_TRUE(summary.ends_with("找到文件总数0")) << summary;
+  // A directory that does not exist is refused too, naming it; nothing is searched.
+  const std::string missing = Narrow(desktop_) + "\\missing", before = StatusText(status_, 0);
+  SetControlText(search_, kIdSearchDir, missing);
+  ClickButton(search_, kIdFind);
+  box = WaitMessageBox(program_.Pid());
+  ASSERT_TRUE(box);
+  EXPECT_EQ(MessageBoxText(box), "需要查找的目录不存在：\n" + missing);
+  Answer(box, IDOK);
+  EXPECT_TRUE(WaitFor([&] { return !IsWindow(box); }));
+  EXPECT_EQ(StatusText(status_, 0), before);
 }
 
 TEST_F(SearchE2E, StopEndsALargeSearch) {

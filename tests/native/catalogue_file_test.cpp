@@ -128,7 +128,7 @@ TEST(CatalogueFile, BytesTheCodePageCannotReadSurviveALoadAndASave) {
                             Entry(1,
                                   "\xFF\xFE"
                                   "ab") +
-                            Entry(1, "---") + Entry(1, "D:\\\x80\\Desktop") + Entry(1, "-") + Entry(0, "1") +
+                            Entry(1, "-\xED\xB2\x80-") + Entry(1, "D:\\\x80\\Desktop") + Entry(1, "-") + Entry(0, "1") +
                             Entry(1, "plain") + Entry(1, "") + Entry(1, "D:\\p") + Entry(1, "");
   FakePlatform ops;
   ops.AddFile("C:\\cfg\\c.dat", bytes);
@@ -141,6 +141,29 @@ TEST(CatalogueFile, BytesTheCodePageCannotReadSurviveALoadAndASave) {
   ops.files.erase("C:\\cfg\\c.dat");
   ASSERT_TRUE(SaveCatalogue(rows, "C:\\cfg\\c.dat", ops));
   EXPECT_EQ(ops.files["C:\\cfg\\c.dat"], bytes);
+}
+
+TEST(CatalogueFile, PrivateUseCharactersAreTextsNotRawBytes) {
+  // A code page can give characters of U+F780..U+F7FF (UTF-8 always can; the fake's is
+  // UTF-8): they are the text's own, whether typed or read from the file.
+  const std::string stored[] = {"\xEF\x9E\x80", "\xE4\xB8\xAD\xEF\x9E\x80", "a\xEF\x9F\xBFz\xEF\x9E\xA5",
+                                "\xEF\x9C\x80\xEF\x9F\xBF"};
+  for (const std::string& text : stored) {
+    SCOPED_TRACE(text);
+    FakePlatform ops;
+    ops.AddDir("C:\\cfg");
+    MemoryRows rows;
+    rows.AddTexts({"0", text, "---", "D:\\" + text, ""});
+    ASSERT_TRUE(SaveCatalogue(rows, "C:\\cfg\\c.dat", ops));
+    const std::string bytes = ops.files["C:\\cfg\\c.dat"];
+    EXPECT_EQ(bytes, Entry(0, "0") + Entry(1, text) + Entry(1, "---") + Entry(1, "D:\\" + text) + Entry(1, ""));
+    MemoryRows loaded;
+    ASSERT_EQ(LoadCatalogue(loaded, "C:\\cfg\\c.dat", ops), LoadOutcome::Loaded);
+    EXPECT_EQ(loaded.Texts(), rows.Texts());
+    EXPECT_FALSE(HoldsRawBytes(loaded.Cell(0, kColPath)));
+    ASSERT_TRUE(SaveCatalogue(loaded, "C:\\cfg\\c.dat", ops));
+    EXPECT_EQ(ops.files["C:\\cfg\\c.dat"], bytes);
+  }
 }
 
 TEST(CatalogueFile, RowHoverTipsAreKept) {
@@ -190,6 +213,9 @@ TEST_F(UnloadableCatalogueTest, AFileThatCannotBePutAsideIsNotSavedOver) {
   EXPECT_EQ(ops.files.at(paths.CatalogueFile()), threeRows);
   EXPECT_FALSE(ops.HasFile(aside));
   EXPECT_NE(ops.messages[0].find("不会保存"), std::string::npos) << ops.messages[0];
+  // Both failures say why, in the system's words.
+  EXPECT_NE(ops.messages[0].find("无法读取：[system text 5]"), std::string::npos) << ops.messages[0];
+  EXPECT_NE(ops.messages[0].find("无法改名：[system text 5]"), std::string::npos) << ops.messages[0];
   EXPECT_NE(ops.messages.back().find("无法保存"), std::string::npos) << ops.messages.back();
 }
 

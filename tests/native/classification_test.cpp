@@ -93,11 +93,31 @@ TEST_F(ClassificationTest, LockedFileIsLeftAndCounted) {
   EXPECT_TRUE(ops.HasFile(kTidy + "\\音频文件\\free.mp3"));
   ASSERT_EQ(ops.messages.size(), 1u);
   EXPECT_NE(ops.messages[0].find("有 1 个文件无法移动"), std::string::npos) << ops.messages[0];
+  EXPECT_NE(ops.messages[0].find("held.mp3：[system text 5]"), std::string::npos) << ops.messages[0];
   EXPECT_EQ(marks.log, "hide;5;");
 }
 
-// Across volumes a move is a copy and a deletion; when the deletion fails the system
-// still reports success with the file in both places.
+TEST_F(ClassificationTest, AFileHoldingAFolderNameIsNamedAndItsCategoryLeftAlone) {
+  for (const std::string& blocker : {kTidy, kTidy + "\\图片文件"}) {
+    SCOPED_TRACE(blocker);
+    FakePlatform fresh;
+    fresh.AddDir(kDesk);
+    fresh.AddFile(blocker, "not a folder");
+    fresh.AddFile(kDesk + "\\a.jpg", "a");
+    fresh.AddFile(kDesk + "\\b.doc", "b");
+    CatalogueContext ctx{fresh, rows, paths};
+    ClassifyDesktop(ctx, {true, true, false, false, false}, marks);
+    EXPECT_TRUE(fresh.HasFile(kDesk + "\\a.jpg"));
+    EXPECT_EQ(fresh.files[blocker], "not a folder");
+    const bool docsMoved = blocker != kTidy;
+    EXPECT_EQ(fresh.HasFile(kTidy + "\\文档文件\\b.doc"), docsMoved);
+    EXPECT_EQ(fresh.messages, std::vector<std::string>{"整理完毕！\n有的分类没有整理：\n文件“" + blocker +
+                                                       "”占用了分类文件夹的名字，请把它改名或移走。"});
+  }
+}
+
+// Across volumes a move is a copy and a deletion; when the deletion fails the copy is
+// taken back and the move has failed.
 TEST_F(ClassificationTest, CopyWhoseSourceStaysIsNotCountedAsMoved) {
   ops.AddFile(kDesk + "\\kept.doc", "k");
   ops.sourcesKeptByMove.insert(kDesk + "\\kept.doc");

@@ -42,6 +42,23 @@ TEST_F(ProfilesTest, CustomPathMakesNothingAndKeepsThePathAsTyped) {
   EXPECT_EQ(ops.dirs.size(), dirsBefore);
   EXPECT_TRUE(ops.shortcuts.empty());
   EXPECT_EQ(rows.Cell(0, kColPath), "D:\\My Desk\\");
+  // The ticked folders are declined in words, not silently.
+  EXPECT_EQ(ops.messages, std::vector<std::string>{
+                              "[c]创建完毕！\n自定义路径的桌面只使用这个文件夹本身，勾选的其他文件夹没有创建。"});
+  ops.messages.clear();
+  ASSERT_EQ(CreateProfile(context, {"d", "D:\\Other", {}}), CreationResult::Created);
+  EXPECT_EQ(ops.messages, std::vector<std::string>{"[d]创建完毕！"});
+}
+
+TEST_F(ProfilesTest, FoldersThatCannotBeMadeAreNamedWithTheSystemsReason) {
+  CreationRequest request{"工作", "", {}};
+  request.options.fill(true);
+  ops.refusedDirs.insert(root + "工作\\Favorites");
+  ops.AddDir(root + "工作\\Startup");  // already there: nothing to say
+  ASSERT_EQ(CreateProfile(context, request), CreationResult::Created);
+  EXPECT_TRUE(ops.HasDir(root + "工作\\AppData"));
+  EXPECT_EQ(ops.messages,
+            std::vector<std::string>{"[工作]创建完毕！\n文件夹无法创建：" + root + "工作\\Favorites\n[system text 5]"});
 }
 
 TEST_F(ProfilesTest, RefusedRequestsMakeAndSaveNothing) {

@@ -115,6 +115,29 @@ TEST_F(LegacyDeletionTest, EverySpellingOfARootOrTheProgramFolderIsRefusedAndSai
   }
 }
 
+TEST_F(LegacyDeletionTest, AFolderThatCannotBeReachedIsNotSaidToBeDeleted) {
+  ops.AddDir("\\\\srv\\share\\other");
+  ops.unreachable["\\\\srv\\share\\locked"] = 5;
+  ops.AddFile("D:\\file", "f");
+  const struct {
+    const char* path;
+    std::string said;
+  } cases[] = {
+      {"Q:\\x", "Q:\\x：无法访问，未删除：[system text 15]"},
+      {"\\\\nobody\\share\\x", "\\\\nobody\\share\\x：无法访问，未删除：[system text 53]"},
+      {"\\\\srv\\share\\locked", "\\\\srv\\share\\locked：无法访问，未删除：[system text 5]"},
+      {"D:\\file", "D:\\file：是一个文件，不是文件夹，未删除"},
+  };
+  for (const auto& c : cases) {
+    const std::string said = Delete("", c.path);
+    EXPECT_EQ(said.find("桌面已经被删除"), std::string::npos) << said;
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+  }
+  EXPECT_EQ(ops.files["D:\\file"], "f");
+  // A desktop that is simply gone from a drive that is there was deleted before.
+  EXPECT_EQ(Delete("", "D:\\gone"), "桌面已经被删除！");
+}
+
 TEST_F(LegacyDeletionTest, ProfileRootsOutsideTheProfilesFolderAreRefusedAndSaid) {
   for (const char* title : {"..", "..\\..", "a\\..\\..\\..", "CON", "x:y"}) {
     const std::string said = Delete(title, "");

@@ -134,11 +134,11 @@ TEST_F(RestoreTest, EndsShellWritesReportsThenRefreshes) {
 class OrderedRestorePlatform : public FakePlatform {
  public:
   std::vector<std::string> steps;
-  bool EndProcess(uint32_t id) override {
+  OpResult EndProcess(uint32_t id) override {
     steps.push_back("end " + std::to_string(id));
     return FakePlatform::EndProcess(id);
   }
-  bool WriteRegText(RegRoot root, const std::string& path, const std::string& value) override {
+  OpResult WriteRegText(RegRoot root, const std::string& path, const std::string& value) override {
     steps.push_back("write");
     return FakePlatform::WriteRegText(root, path, value);
   }

@@ -437,6 +437,25 @@ TEST(SearchEngine, BadInputEndsWithASummaryAndNoHang) {
   }
 }
 
+TEST(SearchEngine, BigEndianMarkIsSeenWhateverThePieceSize) {
+  const std::string be = std::string("\x5D\xE5\x4F\x5C", 4);
+  RecordingView view;
+  ScriptedSystem system(view);
+  system.AddFile("C:\\d\\marked.txt", {"\xFE\xFF" + be + "tail"});
+  system.AddFile("C:\\d\\late.txt", {"\xFE\xFF" + std::string(40, 'a') + be});
+  system.AddFile("C:\\d\\unmarked.txt", {"\xFF\xFE" + be});
+  system.AddFile("C:\\d\\mark_only.txt", {"\xFE"});
+  SearchEngine engine(system, view);
+  SearchRequest request = Request("C:\\d", true, 2, "no such text");
+  request.afterBigEndianMark = {be};
+  for (int piece : {1, 2, 3, 5, 1024}) {
+    SCOPED_TRACE(piece);
+    request.chunkSize = piece;
+    engine.StartSearch(request);
+    EXPECT_EQ(view.RowSet(), (std::set<std::string>{"marked.txt", "late.txt"}));
+  }
+}
+
 TEST(SearchEngine, ResultRowIsTheNameWithoutTheSearchDirectory) {
   struct Case {
     const char* name;

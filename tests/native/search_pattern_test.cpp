@@ -16,8 +16,8 @@ TEST(SearchPattern, HexToBytes) {
   } cases[] = {
       {"4d5a", std::string("MZ")},
       {"4D5A", std::string("MZ")},
-      {"4D5", std::string("M")},  // a last digit without partner is ignored
-      {"4", std::string()},
+      {"4D5", std::nullopt},  // a last digit without partner
+      {"4", std::nullopt},
       {"", std::string()},
       {"ff00Fe", std::string("\xFF\x00\xFE", 3)},
       {"4G", std::nullopt},
@@ -72,6 +72,8 @@ TEST(SearchPattern, MakePatternReadsOnlyTheSelectedBoxAndRefusesBadInput) {
       {true, std::string("a") + test::kUnrepresentable, "", false, kTextRefused},
       {false, std::string("a") + test::kUnrepresentable, "4d5a", true, "MZ"},
       {false, "abc", "4D:5A", false, kHexRefused},
+      {false, "abc", "4d5", false, kHexOddLength},
+      {false, "abc", "4d5 ", false, kHexRefused},
       {false, "abc", "", true, ""},
   };
   for (const Case& c : cases) {

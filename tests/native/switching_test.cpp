@@ -37,11 +37,11 @@ class OrderedPlatform : public FakePlatform {
     steps.push_back("snapshot");
     return FakePlatform::ProcessList();
   }
-  bool EndProcess(uint32_t id) override {
+  OpResult EndProcess(uint32_t id) override {
     steps.push_back("end " + std::to_string(id));
     return FakePlatform::EndProcess(id);
   }
-  bool WriteRegText(RegRoot root, const std::string& path, const std::string& value) override {
+  OpResult WriteRegText(RegRoot root, const std::string& path, const std::string& value) override {
     steps.push_back("write " + path.substr(path.rfind('\\') + 1));
     return FakePlatform::WriteRegText(root, path, value);
   }
@@ -57,7 +57,7 @@ class OrderedPlatform : public FakePlatform {
     steps.push_back("message " + text);
     return FakePlatform::ShowMessage(text, buttons);
   }
-  bool ShellOpen(const std::string& verb, const std::string& file) override {
+  OpResult ShellOpen(const std::string& verb, const std::string& file) override {
     steps.push_back("open " + file);
     return FakePlatform::ShellOpen(verb, file);
   }

@@ -124,6 +124,7 @@ TEST_F(WayBackTest, RefusedSwitchWriteRollsTheStepBack) {
   EXPECT_EQ(ops.shellOpens, std::vector<std::string>{"open|C:\\Windows\\explorer.exe"}) << "the shell comes back";
   ASSERT_EQ(ops.messages.size(), 1u);
   EXPECT_NE(ops.messages[0].find(ShellFoldersValue("Favorites")), std::string::npos) << ops.messages[0];
+  EXPECT_NE(ops.messages[0].find("拒绝修改：[system text 5]"), std::string::npos) << ops.messages[0];
   EXPECT_EQ(rows.Cell(0, kColState), "载入出错");
   EXPECT_EQ(rows.Cell(1, kColState), "-");
 }

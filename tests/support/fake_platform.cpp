@@ -53,13 +53,13 @@ uint32_t FakePlatform::ReadRegNumber(RegRoot root, const std::string& path) {
   return it == regNumber.end() ? 0 : it->second;
 }
 
-bool FakePlatform::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
+OpResult FakePlatform::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + value);
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regTyped.erase(name);
   regText[name] = value;
-  return true;
+  return {};
 }
 
 bool FakePlatform::ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) {
@@ -81,7 +81,7 @@ bool FakePlatform::ReadRegValues(RegRoot root, const std::string& key, std::vect
   return true;
 }
 
-bool FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
+OpResult FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
   const std::string name = Name(root, key + "\\" + value.name);
   const bool text = value.type == kRegSz || value.type == kRegExpandSz;
   std::string entry = name;
@@ -94,34 +94,34 @@ bool FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const Reg
     entry += " bytes)";
   }
   regWriteLog.push_back(entry);
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regText.erase(name);
   regNumber.erase(name);
   regTyped[name] = value;
-  return true;
+  return {};
 }
 
-bool FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const std::string& valueName) {
+OpResult FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const std::string& valueName) {
   const std::string name = Name(root, key + "\\" + valueName);
   regWriteLog.push_back(name + " removed");
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regText.erase(name);
   regNumber.erase(name);
   regTyped.erase(name);
-  return true;
+  return {};
 }
 
-bool FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
+OpResult FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + std::to_string(value));
-  if (refusedRegWrites.count(name)) return false;
+  if (refusedRegWrites.count(name)) return kRefused;
   regNumber[name] = value;
-  return true;
+  return {};
 }
 
-bool FakePlatform::EndProcess(uint32_t id) {
+OpResult FakePlatform::EndProcess(uint32_t id) {
   endedProcesses.push_back(id);
-  return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0;
+  return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0 ? OpResult{} : kRefused;
 }
 
 uint64_t FakePlatform::FolderSize(const std::string& path) {
@@ -137,12 +137,12 @@ DateTime FakePlatform::FolderCreationDate(const std::string& path) {
   return it == creationDates.end() || !HasDir(path) ? DateTime{} : it->second;
 }
 
-bool FakePlatform::MakeDirectory(const std::string& path) {
+OpResult FakePlatform::MakeDirectory(const std::string& path) {
   const std::string p = Strip(path);
-  if (dirs.count(p) || files.count(p) || !dirs.count(Parent(p)) || refusedDirs.count(p)) return false;
+  if (dirs.count(p) || files.count(p) || !dirs.count(Parent(p)) || refusedDirs.count(p)) return kRefused;
   dirs.insert(p);
   madeDirs.push_back(p);
-  return true;
+  return {};
 }
 
 bool FakePlatform::Exists(const std::string& path) {
@@ -150,29 +150,58 @@ bool FakePlatform::Exists(const std::string& path) {
   return !ListDirectory(path).empty();
 }
 
-bool FakePlatform::ReadWholeFile(const std::string& path, std::string& bytes) {
-  auto it = files.find(path);
-  if (it == files.end() || unreadableFiles.count(path)) return false;
-  bytes = it->second;
-  return true;
+PathState FakePlatform::Inspect(const std::string& path) {
+  const std::string name = Strip(path);
+  for (const auto& [place, error] : unreachable)
+    if (name == place || Under(name, place)) return {PathKind::Unreachable, error};
+  if (files.count(name)) return {PathKind::File, 0};
+  // A drive or share is there when anything lies on it.
+  const bool holds = std::any_of(dirs.begin(), dirs.end(), [&](const std::string& d) { return Under(d, name); });
+  if (dirs.count(name) || holds) return {PathKind::Folder, 0};
+  constexpr uint32_t kFileNotFound = 2;
+  return {PathKind::Missing, kFileNotFound};
 }
 
-ReadOutcome FakePlatform::ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) {
+OpResult FakePlatform::ReadWholeFile(const std::string& path, std::string& bytes) {
   auto it = files.find(path);
-  if (it == files.end() || unreadableFiles.count(path)) return ReadOutcome::Unreadable;
-  if (it->second.size() > limit) return ReadOutcome::TooLarge;
+  if (it == files.end() || unreadableFiles.count(path)) return kRefused;
   bytes = it->second;
-  return ReadOutcome::Read;
+  return {};
 }
+
+ReadResult FakePlatform::ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) {
+  auto it = files.find(path);
+  if (it == files.end() || unreadableFiles.count(path)) return {ReadOutcome::Unreadable, kRefused.error};
+  if (it->second.size() > limit) return {ReadOutcome::TooLarge};
+  bytes = it->second;
+  return {ReadOutcome::Read};
+}
+
+namespace {
+
+// Length of the well-formed UTF-8 sequence at `at`, 0 when there is none: as a real
+// decoder, no overlong forms, no surrogates, nothing past U+10FFFF.
+size_t Utf8SequenceAt(const std::string& s, size_t at) {
+  const auto b = static_cast<unsigned char>(s[at]);
+  const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+  if (n == 0 || at + n > s.size()) return 0;
+  uint32_t c = n == 1 ? b : b & (0x7F >> n);
+  for (size_t i = 1; i < n; ++i) {
+    const auto t = static_cast<unsigned char>(s[at + i]);
+    if ((t >> 6) != 2) return 0;
+    c = (c << 6) | (t & 0x3F);
+  }
+  const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  return c < least[n] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF) ? 0 : n;
+}
+
+}  // namespace
 
 std::string FakePlatform::FromAnsi(const std::string& ansi) {
   std::string out;
   for (size_t at = 0; at < ansi.size();) {
-    const auto b = static_cast<unsigned char>(ansi[at]);
-    const size_t n = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    bool ok = n > 0 && at + n <= ansi.size();
-    for (size_t i = 1; ok && i < n; ++i) ok = (static_cast<unsigned char>(ansi[at + i]) >> 6) == 2;
-    if (!ok) {
+    const size_t n = Utf8SequenceAt(ansi, at);
+    if (n == 0) {
       out.push_back('?');
       ++at;
       continue;
@@ -183,14 +212,16 @@ std::string FakePlatform::FromAnsi(const std::string& ansi) {
   return out;
 }
 
-bool FakePlatform::ReplaceFileContents(const std::string& path, const std::string& bytes) {
-  if (unwritableFiles.count(path) || !dirs.count(Parent(path))) return false;
+OpResult FakePlatform::ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  if (unwritableFiles.count(path) || !dirs.count(Parent(path))) return kRefused;
   files[path] = bytes;
-  return true;
+  return {};
 }
 
 bool FakePlatform::ToAnsi(const std::string& utf8, std::string& ansi) {
   if (utf8.find(kUnrepresentable) != std::string::npos) return false;
+  for (size_t at = 0, n = 0; at < utf8.size(); at += n)
+    if ((n = Utf8SequenceAt(utf8, at)) == 0) return false;  // a lone surrogate has no form in any code page
   ansi = utf8;
   return true;
 }
@@ -251,20 +282,21 @@ RemovalResult FakePlatform::RemoveFolder(const std::string& path) {
   return result;
 }
 
-bool FakePlatform::MovePath(const std::string& source, const std::string& target) {
+OpResult FakePlatform::MovePath(const std::string& source, const std::string& target) {
   if (!files.count(source) || lockedFiles.count(source) || files.count(target) || dirs.count(target) ||
       !dirs.count(Parent(target)))
-    return false;
+    return kRefused;
+  if (sourcesKeptByMove.count(source)) return kRefused;
   files[target] = files[source];
-  if (!sourcesKeptByMove.count(source)) files.erase(source);
-  return true;
+  files.erase(source);
+  return {};
 }
 
-bool FakePlatform::CreateShortcut(const std::string& linkPath, const std::string& target) {
-  if (!dirs.count(Parent(linkPath))) return false;
+OpResult FakePlatform::CreateShortcut(const std::string& linkPath, const std::string& target) {
+  if (!dirs.count(Parent(linkPath))) return kRefused;
   shortcuts.push_back(linkPath + "->" + target);
   files[linkPath] = "LNK:" + target;
-  return true;
+  return {};
 }
 
 int FakePlatform::ShowReminder(const std::string& text) {

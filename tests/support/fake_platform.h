@@ -28,11 +28,13 @@ class FakePlatform : public PlatformOps {
   std::set<std::string> refusedDirs;         // MakeDirectory fails for these
   std::map<std::string, std::string> files;  // path -> contents
   std::set<std::string> lockedFiles;         // cannot be moved or removed
-  std::set<std::string> sourcesKeptByMove;   // MovePath copies them and reports success
+  std::set<std::string> sourcesKeptByMove;   // MovePath copies them, cannot delete them, takes the copy back
   std::set<std::string> unwritableFiles;     // ReplaceFileContents fails
   std::map<std::string, DateTime> creationDates;
   std::set<std::string> unreadableFiles;  // exist but cannot be read (locked, no permission)
   std::set<std::string> links;            // folder links: removal keeps them, never enters them
+  // Paths at or below which Inspect cannot look (no such share, no access), with the error.
+  std::map<std::string, uint32_t> unreachable;
   std::string currentDirectory = "C:\\app";
   std::string windowsFolder = "C:\\Windows";
   std::string systemFolder = "C:\\Windows\\system32";
@@ -63,40 +65,41 @@ class FakePlatform : public PlatformOps {
   // --- PlatformOps ---
   std::string ReadRegText(RegRoot root, const std::string& path) override;
   uint32_t ReadRegNumber(RegRoot root, const std::string& path) override;
-  bool WriteRegText(RegRoot root, const std::string& path, const std::string& value) override;
-  bool WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) override;
+  OpResult WriteRegText(RegRoot root, const std::string& path, const std::string& value) override;
+  OpResult WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) override;
   bool ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) override;
-  bool WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) override;
-  bool DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) override;
+  OpResult WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) override;
+  OpResult DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) override;
   // Prepares a typed value, as a test's starting state.
   void SetRegValue(const std::string& key, const RegValue& value) {
     regTyped["HKCU\\" + key + "\\" + value.name] = value;
   }
   std::vector<ProcessEntry> ProcessList() override { return processes; }
-  bool EndProcess(uint32_t id) override;
-  bool ShellOpen(const std::string& verb, const std::string& file) override {
+  OpResult EndProcess(uint32_t id) override;
+  OpResult ShellOpen(const std::string& verb, const std::string& file) override {
     shellOpens.push_back(verb + "|" + file);
-    return true;
+    return {};
   }
   uint64_t FolderSize(const std::string& path) override;
   DateTime FolderCreationDate(const std::string& path) override;
-  bool MakeDirectory(const std::string& path) override;
+  OpResult MakeDirectory(const std::string& path) override;
+  PathState Inspect(const std::string& path) override;
   bool Exists(const std::string& path) override;
-  bool ReadWholeFile(const std::string& path, std::string& bytes) override;
-  ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
-  bool ReplaceFileContents(const std::string& path, const std::string& bytes) override;
+  OpResult ReadWholeFile(const std::string& path, std::string& bytes) override;
+  ReadResult ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
+  OpResult ReplaceFileContents(const std::string& path, const std::string& bytes) override;
   // Every text is representable except those holding U+FFFF (the tests' stand-in for
-  // a character the code page lacks). The "code page" is UTF-8: bytes that are not
-  // UTF-8 read as "?", as a real conversion loses them.
+  // a character the code page lacks) or a lone surrogate. The "code page" is UTF-8:
+  // bytes that are not UTF-8 read as "?", as a real conversion loses them.
   bool ToAnsi(const std::string& utf8, std::string& ansi) override;
   std::string FromAnsi(const std::string& ansi) override;
   std::vector<DirEntry> ListDirectory(const std::string& pattern) override;
   RemovalResult RemoveFolder(const std::string& path) override;
-  bool MovePath(const std::string& source, const std::string& target) override;
-  bool CreateShortcut(const std::string& linkPath, const std::string& target) override;
-  bool StartProcess(const std::string& commandLine, uint32_t) override {
+  OpResult MovePath(const std::string& source, const std::string& target) override;
+  OpResult CreateShortcut(const std::string& linkPath, const std::string& target) override;
+  OpResult StartProcess(const std::string& commandLine, uint32_t) override {
     startedProcesses.push_back(commandLine);
-    return true;
+    return {};
   }
   std::string LogonName() override { return logonName; }
   std::string CurrentDirectory() override { return currentDirectory; }
@@ -105,6 +108,8 @@ class FakePlatform : public PlatformOps {
   std::string UserProfileFolder() override { return userProfileFolder; }
   OsVersion Version() override { return version; }
   std::string BrowseForFolder(const std::string&) override { return browseAnswer; }
+  // Stands in for the system's text: "[system text N]".
+  std::string ErrorText(uint32_t code) override { return "[system text " + std::to_string(code) + "]"; }
   int ShowMessage(const std::string& text, Buttons buttons) override;
   int ShowReminder(const std::string& text) override;
   bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;
@@ -116,5 +121,7 @@ class FakePlatform : public PlatformOps {
 };
 
 inline constexpr char kUnrepresentable[] = "\xEF\xBF\xBF";
+// The fake's refusals carry the system's code for "access denied".
+inline constexpr OpResult kRefused{5};
 
 }  // namespace velkor::test

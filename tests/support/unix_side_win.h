@@ -62,6 +62,25 @@ inline bool MakeUnixFolder(const std::wstring& parent, const std::string& name) 
          AwaitPresence(L"\\\\?\\" + parent + L"\\" + Widen(name), true);
 }
 
+// A file that Wine cannot make itself: a name that differs from one beside it only in
+// case. Written under a temporary name and renamed, so it appears whole.
+inline bool MakeUnixFile(const std::wstring& parent, const std::string& name, const std::string& contents) {
+  const std::string unixParent = UnixName(parent);
+  if (unixParent.empty() ||
+      !RunUnix(L"Z:\\bin\\sh -c \"printf %s '" + Widen(contents) + L"' > '" + Widen(unixParent) + L"/.part' && mv '" +
+               Widen(unixParent) + L"/.part' '" + Widen(unixParent + "/" + name) + L"'\""))
+    return false;
+  // Wine finds names without regard to case: wait for this very name in the listing.
+  for (int i = 0; i < 100; ++i, Sleep(50)) {
+    WIN32_FIND_DATAW fd;
+    UniqueFind find(FindFirstFileW((parent + L"\\*").c_str(), &fd));
+    if (find) do {
+        if (Narrow(fd.cFileName) == name) return true;
+      } while (FindNextFileW(find.get(), &fd));
+  }
+  return false;
+}
+
 // Drive `letter`: mapped to a fresh scratch folder through the prefix's dosdevices
 // for the life of the object. Never Z:, which is the whole Linux file system.
 class ScratchDrive {

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_file.h"
+#include "platform/platform_ops_win.h"
 #include "platform/text_win.h"
+#include "win_fixtures_win.h"
 
 namespace velkor {
 namespace {
@@ -42,6 +45,28 @@ TEST(CatalogueList, HoverTipsFollowTheirRows) {
   EXPECT_EQ(TipOf(rows, 1), "第三个");
   rows.Clear();
   EXPECT_EQ(TipOf(rows, 0), "");
+  DestroyWindow(list);
+}
+
+TEST(CatalogueList, BytesTheCodePageCannotReadComeBackThroughTheList) {
+  // At run time the list holds the catalogue: what a load marks as unreadable bytes
+  // must leave the list exactly as it went in.
+  HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_TRUE(list);
+  AddCatalogueColumns(list);
+  ListViewRows rows(list);
+  Win32PlatformOps ops;
+  test::TempDir dir;
+  const std::string file = dir.utf8() + "\\c.dat";
+  CatalogueRow row;
+  row.cells = {"0", "\xB9\xA4\xD7\xF7", "---", "D:\\\x81\x20\xB9", ""};  // 工作 in GBK
+  const std::string bytes = EncodeCatalogue({row}, kColumnCount);
+  test::WriteFileW(Widen(file), bytes);
+  ASSERT_EQ(LoadCatalogue(rows, file, ops), LoadOutcome::Loaded);
+  EXPECT_TRUE(HoldsRawBytes(rows.Cell(0, kColPath)));
+  EXPECT_EQ(rows.Cell(0, kColTitle), "工作");
+  ASSERT_TRUE(SaveCatalogue(rows, file, ops));
+  EXPECT_EQ(test::ReadFileW(Widen(file)), bytes);
   DestroyWindow(list);
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/failure_log_win.h"
 #include "platform/handles_win.h"
 #include "platform/paths.h"
 #include "platform/text_win.h"
+#include "tools/classification.h"
 #include "unix_side_win.h"
 #include "win_fixtures_win.h"
 
@@ -252,6 +254,64 @@ TEST(Win32Safety, RemovalTellsAFolderNamedWithADotFromTheLinkBesideIt) {
   EXPECT_EQ(result.entriesLeft, 1u);  // the tree stays only because the link does
 }
 
+TEST(SystemErrors, AreToldInTheSystemsWordsWithTheirCode) {
+  const struct {
+    uint32_t code;
+    const char* shown;
+  } cases[] = {{ERROR_ACCESS_DENIED, "（错误代码 5）"}, {0x80070002u, "（错误代码 0x80070002）"}};
+  for (const auto& c : cases) {
+    wchar_t* text = nullptr;
+    ASSERT_GT(
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, c.code, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr),
+        0u);
+    std::wstring own = text;
+    LocalFree(text);
+    own.erase(own.find_last_not_of(L"\r\n ") + 1);
+    EXPECT_EQ(SystemErrorText(c.code), Narrow(own) + c.shown);
+  }
+  // A failed operation gives its code with the result.
+  TempDir dir;
+  Win32PlatformOps ops;
+  EXPECT_EQ(ops.MakeDirectory(dir.utf8() + "\\missing\\deeper").error, static_cast<uint32_t>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(ops.MakeDirectory(dir.utf8()).error, static_cast<uint32_t>(ERROR_ALREADY_EXISTS));
+}
+
+TEST(Win32Safety, AMoveNeverDeletesTheFileItMoved) {
+  ASSERT_TRUE(test::RunningUnderWine());
+  Win32PlatformOps ops;
+  TempDir dir;
+  const std::wstring desk = dir / L"desk";
+  ASSERT_TRUE(CreateDirectoryW(desk.c_str(), nullptr));
+  WriteFileW(desk + L"\\Pic.JPG", "upper");
+  ASSERT_TRUE(test::MakeUnixFile(desk, "pic.jpg", "lower"));
+  // After the move pic.jpg answers to the name Pic.JPG: another file, which the move
+  // must neither take for its own source nor count as left behind.
+  const MoveCount count = MoveCategory(ops, Narrow(desk), kCategories[1]);
+  EXPECT_EQ(count.moved, 2);
+  EXPECT_EQ(count.left, 0);
+  const std::wstring pictures = desk + L"\\桌面整理\\图片文件";
+  EXPECT_EQ(ReadFileW(pictures + L"\\Pic.JPG"), "upper");
+  EXPECT_EQ(ReadFileW(pictures + L"\\pic (2).jpg"), "lower");
+  EXPECT_FALSE(Exists(desk + L"\\pic.jpg"));
+}
+
+TEST(Win32Safety, AFileMadeAgainUnderTheSameNameIsAnotherFile) {
+  TempDir dir;
+  const std::wstring file = dir / L"a.doc", renamed = dir / L"b.doc";
+  WriteFileW(file, "first");
+  const std::optional<FileFingerprint> first = FingerprintOf(file);
+  ASSERT_TRUE(first);
+  ASSERT_TRUE(MoveFileW(file.c_str(), renamed.c_str()));
+  EXPECT_EQ(FingerprintOf(renamed), first);  // the same file under another name
+  ASSERT_TRUE(DeleteFileW(renamed.c_str()));
+  WriteFileW(file, "second!");
+  const std::optional<FileFingerprint> second = FingerprintOf(file);
+  ASSERT_TRUE(second);
+  EXPECT_NE(second, first);
+  EXPECT_FALSE(FingerprintOf(dir / L"missing.doc"));
+}
+
 // The walks run on a thread with a small stack: a walk that recursed would overflow it
 // long before the bottom of the tree.
 template <typename Work>
@@ -317,11 +377,11 @@ TEST(Win32Safety, ReadsAreBoundedAndLockedFilesUnreadable) {
   const std::wstring file = dir / L"c.dat";
   WriteFileW(file, std::string(100, 'x'));
   std::string bytes;
-  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes), ReadOutcome::Read);
+  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes).outcome, ReadOutcome::Read);
   EXPECT_EQ(bytes.size(), 100u);
-  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 99, bytes), ReadOutcome::TooLarge);
+  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 99, bytes).outcome, ReadOutcome::TooLarge);
   UniqueFile locked(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes), ReadOutcome::Unreadable);
+  EXPECT_EQ(ops.ReadFileAtMost(Narrow(file), 100, bytes).outcome, ReadOutcome::Unreadable);
 }
 
 TEST(Win32Safety, CanonicalFormAgreesWithTheSystem) {

@@ -15,6 +15,7 @@
 #include "platform/proc_address_win.h"
 #include "platform/text_win.h"
 #include "platform/win_util_win.h"
+#include "tools/search_input.h"
 #include "win_fixtures_win.h"
 
 namespace velkor {
@@ -195,6 +196,7 @@ class SearchWindowTest : public ::testing::Test {
     rows.AddTexts({"0", "其他", "1 MB", "C:\\other", "-"});
     rows.AddTexts({"1", "工作", "1 MB", dir.utf8(), "-"});
     rows.Select(1);
+    ops.AddDir(dir.utf8());
   }
   HWND Open() {
     window.OpenOnce();
@@ -417,7 +419,7 @@ TEST_F(SearchWindowTest, RefusesPatternsItCannotSearchFor) {
   EXPECT_EQ(ResultRows(w), Names{});
 
   // An empty pattern searches and finds nothing.
-  SetTextOf(w, kIdHexPattern, "6");
+  SetTextOf(w, kIdHexPattern, "");
   Click(w, kIdFind);
   Pump();
   EXPECT_TRUE(StatusText(w, 0).ends_with("找到文件总数0")) << StatusText(w, 0);
@@ -433,6 +435,26 @@ TEST_F(SearchWindowTest, RefusesPatternsItCannotSearchFor) {
   EXPECT_EQ(ops.messages.size(), 2u);
   EXPECT_EQ(ResultRows(w), Names{"b.txt"});
   EXPECT_TRUE(StatusText(w, 0).ends_with(std::string("找到文件总数1") + kAnsiLeftOut)) << StatusText(w, 0);
+}
+
+TEST_F(SearchWindowTest, RefusesAFolderOrHexTextItCannotSearchBeforeSearching) {
+  WriteFileW(dir / L"a.txt", "needle");
+  ops.AddFile(dir.utf8() + "\\a.txt");
+  HWND w = Open();
+  SetTextOf(w, kIdTextPattern, "needle");
+  for (const std::string& folder : {std::string(), dir.utf8() + "\\missing", dir.utf8() + "\\a.txt"}) {
+    SetTextOf(w, kIdSearchDir, folder);
+    Click(w, kIdFind);
+  }
+  SetTextOf(w, kIdSearchDir, dir.utf8());
+  Click(w, kIdHexMode);
+  SetTextOf(w, kIdHexPattern, "6e6");
+  Click(w, kIdFind);
+  Pump();
+  EXPECT_EQ(ops.messages, (Names{kNoSearchFolder, "需要查找的目录不存在：\n" + dir.utf8() + "\\missing",
+                                 "需要查找的目录是一个文件，不是目录：\n" + dir.utf8() + "\\a.txt", kHexOddLength}));
+  EXPECT_EQ(StatusText(w, 0), "  请在查找内容-16进制之后输入你需要查找的内容");  // no search ran
+  EXPECT_EQ(ResultRows(w), Names{});
 }
 
 TEST_F(SearchWindowTest, ClosingDuringASearchStopsItFirst) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_view.h"
+#include "platform/failure_log_win.h"
 #include "platform/platform_ops_win.h"
 #include "switching/shell_folders.h"
 #include "switching/switching.h"
@@ -130,6 +131,10 @@ TEST_F(SwitchingRegistry, RefusedWriteRollsTheWholeStepBack) {
   const RegStepResult result = ApplyRegStep(ops, shellFirst);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.refused, usf + "\\Desktop");
+  // The message says why in the system's own words.
+  EXPECT_EQ(result.why, SystemErrorText(ERROR_ACCESS_DENIED));
+  EXPECT_NE(StepRefusedText("切换", result).find("拒绝修改：" + SystemErrorText(ERROR_ACCESS_DENIED)),
+            std::string::npos);
   EXPECT_TRUE(result.notPutBack.empty());
   ASSERT_TRUE(ops.ReadRegValues(RegRoot::CurrentUser, sf, now));
   EXPECT_EQ(now, sfBefore);
