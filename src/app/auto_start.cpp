@@ -20,8 +20,8 @@ bool AutoStartEnabled(PlatformOps& ops) {
 }
 
 bool SetAutoStart(PlatformOps& ops, const std::string& exePath, bool enabled) {
-  if (enabled) return ops.WriteRegText(RegRoot::CurrentUser, kValuePath, AutoStartCommand(exePath));
-  return ops.DeleteRegValue(RegRoot::CurrentUser, kRunKey, kAutoStartValue);
+  if (enabled) return static_cast<bool>(ops.WriteRegText(RegRoot::CurrentUser, kValuePath, AutoStartCommand(exePath)));
+  return static_cast<bool>(ops.DeleteRegValue(RegRoot::CurrentUser, kRunKey, kAutoStartValue));
 }
 
 void CorrectAutoStart(PlatformOps& ops, const std::string& exePath) {
