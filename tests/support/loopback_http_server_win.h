@@ -152,11 +152,18 @@ class LoopbackHttpServer {
         held_.push_back(client);
         continue;
       }
-      for (size_t sent = 0; sent < answer->size();) {
-        const size_t piece = std::min<size_t>(answer->size() - sent, 1 << 20);
+      // A client that stops reading but keeps the connection open must not hold the
+      // server, whose owner waits for it: sends time out, and stop_ ends the answer.
+      const DWORD sendLimitMs = 200;
+      setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendLimitMs), sizeof(sendLimitMs));
+      for (size_t sent = 0; sent < answer->size() && !stop_;) {
+        const size_t piece = std::min<size_t>(answer->size() - sent, 64 << 10);
         const int n = send(client, answer->data() + sent, static_cast<int>(piece), 0);
-        if (n <= 0) break;
-        sent += static_cast<size_t>(n);
+        if (n > 0) {
+          sent += static_cast<size_t>(n);
+        } else if (WSAGetLastError() != WSAETIMEDOUT) {
+          break;
+        }
       }
       shutdown(client, SD_SEND);
       while (Readable(client, 1000) && ReceiveSome(client, nullptr) > 0) {
