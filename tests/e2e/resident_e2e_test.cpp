@@ -94,7 +94,9 @@ TEST(ResidentE2E, TrayStartShowsNoWindowAndCorrectsAMovedRunValue) {
   ASSERT_TRUE(main);
   ASSERT_TRUE(Serving(main));
   EXPECT_FALSE(IsWindowVisible(main));
-  EXPECT_EQ(RunValue(), AutoStartCommand(Narrow(program.Exe())));
+  // The window answers while its start-up waits on the shell's tray, so the correction may come after.
+  const std::string command = AutoStartCommand(Narrow(program.Exe()));
+  EXPECT_TRUE(WaitFor([&] { return RunValue() == command; })) << RunValue();
 
   PostMessageW(main, WM_APP + 1, 1, WM_LBUTTONDBLCLK);  // the tray icon's double click
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
