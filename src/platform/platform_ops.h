@@ -86,6 +86,9 @@ class PlatformOps {
   virtual bool WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) = 0;
   // True when the value is gone afterwards, also when it never existed.
   virtual bool DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+  // The text with the user's environment variables (%USERPROFILE%, ...) expanded, as
+  // the shell expands a REG_EXPAND_SZ value.
+  virtual std::string ExpandText(const std::string& text) = 0;
 
   virtual std::vector<ProcessEntry> ProcessList() = 0;
   virtual bool EndProcess(uint32_t id) = 0;

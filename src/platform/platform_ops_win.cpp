@@ -158,14 +158,16 @@ std::string Win32PlatformOps::ReadRegText(RegRoot root, const std::string& path)
       ERROR_SUCCESS)
     return {};
   data.resize(wcsnlen(data.c_str(), size / sizeof(wchar_t)));
-  if (type == REG_EXPAND_SZ) {
-    const DWORD n = ExpandEnvironmentStringsW(data.c_str(), nullptr, 0);
-    std::wstring expanded(n, L'\0');
-    ExpandEnvironmentStringsW(data.c_str(), expanded.data(), n);
-    expanded.resize(wcsnlen(expanded.c_str(), expanded.size()));
-    return Narrow(expanded);
-  }
-  return Narrow(data);
+  return type == REG_EXPAND_SZ ? ExpandText(Narrow(data)) : Narrow(data);
+}
+
+std::string Win32PlatformOps::ExpandText(const std::string& text) {
+  const std::wstring wide = Widen(text);
+  const DWORD n = ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
+  std::wstring expanded(n, L'\0');
+  ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), n);
+  expanded.resize(wcsnlen(expanded.c_str(), expanded.size()));
+  return Narrow(expanded);
 }
 
 uint32_t Win32PlatformOps::ReadRegNumber(RegRoot root, const std::string& path) {

@@ -14,6 +14,7 @@ class Win32PlatformOps : public PlatformOps {
   bool ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) override;
   bool WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) override;
   bool DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) override;
+  std::string ExpandText(const std::string& text) override;
   std::vector<ProcessEntry> ProcessList() override;
   bool EndProcess(uint32_t id) override;
   bool ShellOpen(const std::string& verb, const std::string& file) override;

@@ -73,7 +73,7 @@ RegWritePlan RestorePlan(const std::string& name, OsGeneration generation, const
 void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, const std::string& name, const AppPaths& paths) {
   if (ops.ShowMessage(kAskRestore, Buttons::OkCancel) != kOk) return;
   // These fixed texts replace the user's own values too: they are kept first.
-  if (!KeepTheWayBack(ops, paths.ConfigRoot(), paths.ProfilesRoot())) return;
+  if (!KeepTheWayBack(ops, paths)) return;
   const OsGeneration generation = OsGenerationOf(ops.Version());
   EndShell(ops, ops.ProcessList());
   ApplyRegWrites(ops, RestorePlan(name, generation, FolderTestOf(ops)));

@@ -78,7 +78,7 @@ void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir)
     return;
   }
   const AppPaths paths{runDir, ""};
-  if (!KeepTheWayBack(ops, paths.ConfigRoot(), paths.ProfilesRoot())) return;
+  if (!KeepTheWayBack(ops, paths)) return;
   EndShell(ops, snapshot);
   for (int r = 0; r < rows.RowCount(); ++r) rows.SetCell(r, kColState, kStateIdle);
   rows.SetCell(selected, kColState, kStateRunning);

@@ -171,7 +171,7 @@ TEST_F(WayBackShellE2E, TwoSwitchesThenTheExactRestoreBringsBackEveryValue) {
   ASSERT_NE(Now(), before);
   std::string file;
   ASSERT_TRUE(ops.ReadWholeFile(Narrow(program.ConfigRoot()) + "\\" + kBackupFileName, file));
-  EXPECT_EQ(DecodeBackup(file), before) << "the backup holds the values from before the first switch";
+  EXPECT_EQ(DecodeBackup(file)->keys, before) << "the backup holds the values from before the first switch";
   OpenSettingsMenu("menu_way_back_enabled");
 
   ChooseCommand(main, kCmdExactRestore);

@@ -136,7 +136,9 @@ struct Profiles {
     rows.AddTexts({"0", "工作", "---", kWork + "\\Desktop", ""});
     rows.AddTexts({"1", "游戏", "9 MB", kGame + "\\Desktop", "运行中"});
     rows.AddTexts({"2", "丢失", "---", "C:\\gone\\Desktop", "-"});
-    // The way back is kept already: these cases are about the switch itself.
+    // 游戏 is in use and the way back is kept already: these cases are about the switch itself.
+    ops.regText["HKCU\\" + ShellFoldersValue("Desktop")] = kGame + "\\Desktop";
+    ops.regText["HKCU\\" + UserShellFoldersValue("Desktop")] = kGame + "\\Desktop";
     ops.AddFile(std::string(kRunDir) + "\\软件配置\\" + kBackupFileName, EncodeBackup({}));
   }
   std::string Reg(const std::string& path) { return ops.ReadRegText(RegRoot::CurrentUser, path); }
@@ -227,7 +229,7 @@ TEST_F(SwitchTest, RefusedDesktopWriteMarksLoadError) {
   ASSERT_EQ(ops.messages.size(), 1u);
   EXPECT_NE(ops.messages[0].find(ShellFoldersValue("Desktop")), std::string::npos) << ops.messages[0];
   EXPECT_EQ(rows.Cell(0, kColState), "载入出错");
-  EXPECT_EQ(rows.Cell(1, kColState), "-");
+  EXPECT_EQ(rows.Cell(1, kColState), "运行中") << "put back: 游戏 is still the desktop in use";
   EXPECT_EQ(rows.Cell(2, kColState), "-");
   EXPECT_EQ(rows.Cell(0, kColSize), "1 MB");
 }

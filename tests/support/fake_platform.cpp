@@ -111,6 +111,27 @@ bool FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const st
   return true;
 }
 
+std::string FakePlatform::ExpandText(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t open = text.find('%', at), close = open == std::string::npos ? open : text.find('%', open + 1);
+    if (close == std::string::npos) {
+      out += text.substr(at);
+      break;
+    }
+    std::string name = text.substr(open + 1, close - open - 1);
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const auto known = environment.find(name);
+    out += text.substr(at, open - at);
+    // Unknown variables stay as written, as the system leaves them.
+    out += name == "USERPROFILE"        ? userProfileFolder
+           : known != environment.end() ? known->second
+                                        : text.substr(open, close - open + 1);
+    at = close + 1;
+  }
+  return out;
+}
+
 bool FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + std::to_string(value));

@@ -37,6 +37,7 @@ class FakePlatform : public PlatformOps {
   std::string windowsFolder = "C:\\Windows";
   std::string systemFolder = "C:\\Windows\\system32";
   std::string userProfileFolder = "C:\\Users\\tester";
+  std::map<std::string, std::string> environment;  // variables besides USERPROFILE, upper case
 
   std::vector<ProcessEntry> processes;
   std::vector<uint32_t> endedProcesses;
@@ -68,6 +69,7 @@ class FakePlatform : public PlatformOps {
   bool ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) override;
   bool WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) override;
   bool DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) override;
+  std::string ExpandText(const std::string& text) override;
   // Prepares a typed value, as a test's starting state.
   void SetRegValue(const std::string& key, const RegValue& value) {
     regTyped["HKCU\\" + key + "\\" + value.name] = value;
