@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "catalogue/catalogue_file.h"
 #include "catalogue/shell_folder_backup.h"
 #include "platform/paths.h"
 
@@ -38,6 +39,10 @@ std::string OwnFolderProblem(PlatformOps& ops, const AppPaths& paths, const std:
 
 PlaceCheck CheckPlace(PlatformOps& ops, const AppPaths& paths, const std::string& path) {
   PlaceCheck check;
+  if (HoldsRawBytes(path)) {
+    check.problem = "含有本系统编码无法表示的字符，无法确定它所指的文件夹";
+    return check;
+  }
   if (!IsAbsolutePath(path)) {
     check.problem = "不是完整的路径（应为 X:\\… 或 \\\\服务器\\共享\\… 的形式）";
     return check;

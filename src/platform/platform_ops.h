@@ -105,6 +105,8 @@ class PlatformOps {
   virtual bool MakeDirectory(const std::string& path) = 0;  // one level
   // Anything by that name (file or folder); wildcards match.
   virtual bool Exists(const std::string& path) = 0;
+  // A folder (or a link to one) by that name; a trailing backslash is allowed.
+  virtual bool IsFolder(const std::string& path) = 0;
 
   virtual bool ReadWholeFile(const std::string& path, std::string& bytes) = 0;
   // Reads the whole file unless it holds more than `limit` bytes (then reads nothing).

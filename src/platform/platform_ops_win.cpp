@@ -308,6 +308,11 @@ bool Win32PlatformOps::Exists(const std::string& path) {
   return static_cast<bool>(find);
 }
 
+bool Win32PlatformOps::IsFolder(const std::string& path) {
+  const DWORD attrs = GetFileAttributesW(Widen(path).c_str());
+  return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY);
+}
+
 bool Win32PlatformOps::ReadWholeFile(const std::string& path, std::string& bytes) {
   const std::wstring name = Widen(path);
   UniqueFile file(CreateFileW(name.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -84,6 +84,7 @@ class FakePlatform : public PlatformOps {
   DateTime FolderCreationDate(const std::string& path) override;
   bool MakeDirectory(const std::string& path) override;
   bool Exists(const std::string& path) override;
+  bool IsFolder(const std::string& path) override { return HasDir(path); }
   bool ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
   bool ReplaceFileContents(const std::string& path, const std::string& bytes) override;

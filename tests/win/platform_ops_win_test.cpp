@@ -90,6 +90,8 @@ TEST_F(Win32Ops, RegistryValues) {
   const std::string expanded = ops.ReadRegText(RegRoot::CurrentUser, base + "\\Expand");
   EXPECT_EQ(expanded.find('%'), std::string::npos) << expanded;
   EXPECT_EQ(expanded.substr(expanded.size() - 2), "\\x");
+  EXPECT_EQ(ops.ExpandText("%SystemRoot%\\x"), expanded);
+  EXPECT_EQ(ops.ExpandText("%VelkorUnset%\\工作"), "%VelkorUnset%\\工作");
 }
 
 TEST_F(Win32Ops, FolderSizeIsSixtyFourBitAndSkipsLinks) {
@@ -124,6 +126,10 @@ TEST_F(Win32Ops, FilesFoldersAndListing) {
   EXPECT_TRUE(ops.Exists(root + "\\桌面\\x.doc"));
   EXPECT_TRUE(ops.Exists(root + "\\桌面\\*.doc"));
   EXPECT_FALSE(ops.Exists(root + "\\桌面\\*.txt"));
+  EXPECT_TRUE(ops.IsFolder(root + "\\桌面"));
+  EXPECT_TRUE(ops.IsFolder(root + "\\桌面\\"));
+  EXPECT_FALSE(ops.IsFolder(root + "\\桌面\\x.doc"));
+  EXPECT_FALSE(ops.IsFolder(root + "\\missing"));
 
   std::vector<DirEntry> entries = ops.ListDirectory(root + "\\桌面\\*.*");
   bool sawFile = false;
