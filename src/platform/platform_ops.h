@@ -113,6 +113,8 @@ class PlatformOps {
   virtual ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) = 0;
   // Replaces the file in one step: a failure leaves the previous file intact.
   virtual bool ReplaceFileContents(const std::string& path, const std::string& bytes) = 0;
+  // True when no file of that name is left, also when there was none.
+  virtual bool RemoveFile(const std::string& path) = 0;
 
   // Converts to and from the system's ANSI code page. ToAnsi fails for a text
   // the code page cannot represent.

@@ -391,6 +391,13 @@ bool Win32PlatformOps::ReplaceFileContents(const std::string& path, const std::s
          Failed(L"WriteFile", target);
 }
 
+bool Win32PlatformOps::RemoveFile(const std::string& path) {
+  const std::wstring file = Widen(path);
+  if (DeleteFileW(file.c_str())) return true;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND || Failed(L"DeleteFileW", file);
+}
+
 bool Win32PlatformOps::ToAnsi(const std::string& utf8, std::string& ansi) { return ToCodePage(GetACP(), utf8, ansi); }
 
 std::string Win32PlatformOps::FromAnsi(const std::string& ansi) { return FromCodePage(GetACP(), ansi); }

@@ -26,6 +26,7 @@ class Win32PlatformOps : public PlatformOps {
   bool ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
   bool ReplaceFileContents(const std::string& path, const std::string& bytes) override;
+  bool RemoveFile(const std::string& path) override;
   bool ToAnsi(const std::string& utf8, std::string& ansi) override;
   std::string FromAnsi(const std::string& ansi) override;
   std::vector<DirEntry> ListDirectory(const std::string& pattern) override;

@@ -203,7 +203,7 @@ void RestoreFromBackup(PlatformOps& ops, RowList& rows, const std::string& confi
   RegStepResult result;
   if (now) {
     plan = ExactRestorePlan(loaded.backup->keys, *now);
-    result = ApplyRegStep(ops, plan);
+    result = ApplyRegStep(ops, plan, StepRecord{configRoot, kExactRestoreCaption});
   } else {
     result.ok = false;
     result.refused = kUserShellFoldersKey;

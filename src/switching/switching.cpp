@@ -95,7 +95,8 @@ void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir)
   for (int r = 0; r < rows.RowCount(); ++r) rows.SetCell(r, kColState, kStateIdle);
   rows.SetCell(selected, kColState, kStateRunning);
   const RegStepResult step = ApplyRegStep(
-      ops, SwitchPlan(path, paths.ProfilesRoot(), [&ops](const std::string& folder) { return ops.IsFolder(folder); }));
+      ops, SwitchPlan(path, paths.ProfilesRoot(), [&ops](const std::string& folder) { return ops.IsFolder(folder); }),
+      StepRecord{paths.ConfigRoot(), "切换桌面"});
   rows.SetCell(selected, kColSize, SizeText(ops.FolderSize(path)));
   if (!step.ok) {
     // Never a half switch: the values are back as they were, so the shell may come back too.

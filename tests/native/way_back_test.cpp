@@ -1,5 +1,6 @@
 // The way back: the user's own shell folders kept before the first change and written
 // back exactly, and no step of switching or restoring left half done.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_view.h"
@@ -166,6 +167,66 @@ TEST_F(WayBackTest, FixedRestoreKeepsTheUserValuesBeforeItsFirstWrite) {
   ops.processes = {{30, "explorer.exe"}};
   RestoreFromBackup(ops, rows, kConfig);
   EXPECT_EQ(Now(), before);
+}
+
+// The program ended before each change a step makes in turn (the backup, the record of
+// the step, every value), then started again: the keys hold the state from before the
+// step or the state after it, never a mix, and one message says what was done.
+TEST(CutOffStep, EveryPointLeavesBothKeysInOneStateAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(UserFolders&)> before, step;
+  } cases[] = {
+      {"first switch", [](UserFolders&) {}, [](UserFolders& u) { u.SwitchTo(0); }},
+      {"switch between profiles", [](UserFolders& u) { u.SwitchTo(0); }, [](UserFolders& u) { u.SwitchTo(1); }},
+      {"exact restore", [](UserFolders& u) { u.SwitchTo(1); },
+       [](UserFolders& u) { RestoreFromBackup(u.ops, u.rows, kConfig); }},
+      {"fixed restore", [](UserFolders& u) { u.SwitchTo(1); },
+       [](UserFolders& u) {
+         RestoreOriginalFolders(u.ops, u.rows, "abc", AppPaths{kRunDir, "v.exe"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserFolders whole;
+    c.before(whole);
+    c.step(whole);
+    bool sawMixed = false;
+    for (int point = 0;; ++point) {
+      SCOPED_TRACE(point);
+      UserFolders u;
+      c.before(u);
+      const ShellFolderSnapshot before = u.Now();
+      u.ops.changesBeforeKill = point;
+      try {
+        c.step(u);
+        break;  // past the last change: nothing was cut off
+      } catch (const test::Killed&) {
+      }
+      u.ops.changesBeforeKill = -1;
+      sawMixed = sawMixed || (u.Now() != before && u.Now() != whole.Now());
+      // The next start: the cut-off step is finished off before the list is filled.
+      u.ops.messages.clear();
+      u.ops.shellOpens.clear();
+      const bool recorded = u.ops.HasFile(kConfig + kJournalFileName);
+      FinishCutOffStep(u.ops, kConfig);
+      StartupFill(u.rows, kConfig + "桌面列表.dat", u.ops);
+      EXPECT_TRUE(u.Now() == before || u.Now() == whole.Now());
+      EXPECT_FALSE(u.ops.HasFile(kConfig + kJournalFileName));
+      ASSERT_EQ(u.ops.messages.size(), recorded ? 1u : 0u);
+      if (recorded) {
+        EXPECT_EQ(u.Now(), before) << "a cut-off step is undone";
+        EXPECT_NE(u.ops.messages[0].find("中断"), std::string::npos) << u.ops.messages[0];
+        if (u.ops.processes.empty()) {
+          EXPECT_EQ(u.ops.shellOpens, std::vector<std::string>{"open|C:\\Windows\\explorer.exe"});
+        }
+      }
+      const DesktopsInUse inUse = ReadDesktopsInUse(u.ops);
+      for (int r = 0; r < u.rows.RowCount(); ++r)
+        EXPECT_EQ(u.rows.Cell(r, kColState), RunningStateOf(u.rows.Cell(r, kColPath), inUse)) << r;
+    }
+    EXPECT_TRUE(sawMixed) << "some point lies inside the step";
+  }
 }
 
 TEST_F(WayBackTest, ExactRestoreCancelledChangesNothing) {

@@ -19,6 +19,18 @@ std::string Parent(const std::string& path) {
 
 }  // namespace
 
+void FakePlatform::Change() {
+  if (changesBeforeKill == 0) throw Killed{};
+  if (changesBeforeKill > 0) --changesBeforeKill;
+}
+
+bool FakePlatform::RemoveFile(const std::string& path) {
+  Change();
+  if (lockedFiles.count(path)) return false;
+  files.erase(path);
+  return true;
+}
+
 std::string FakePlatform::Strip(const std::string& path) {
   return !path.empty() && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
 }
@@ -54,6 +66,7 @@ uint32_t FakePlatform::ReadRegNumber(RegRoot root, const std::string& path) {
 }
 
 bool FakePlatform::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
+  Change();
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + value);
   if (refusedRegWrites.count(name)) return false;
@@ -82,6 +95,7 @@ bool FakePlatform::ReadRegValues(RegRoot root, const std::string& key, std::vect
 }
 
 bool FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
+  Change();
   const std::string name = Name(root, key + "\\" + value.name);
   const bool text = value.type == kRegSz || value.type == kRegExpandSz;
   std::string entry = name;
@@ -102,6 +116,7 @@ bool FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const Reg
 }
 
 bool FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const std::string& valueName) {
+  Change();
   const std::string name = Name(root, key + "\\" + valueName);
   regWriteLog.push_back(name + " removed");
   if (refusedRegWrites.count(name)) return false;
@@ -133,6 +148,7 @@ std::string FakePlatform::ExpandText(const std::string& text) {
 }
 
 bool FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
+  Change();
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + std::to_string(value));
   if (refusedRegWrites.count(name)) return false;
@@ -141,6 +157,7 @@ bool FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_
 }
 
 bool FakePlatform::EndProcess(uint32_t id) {
+  Change();
   endedProcesses.push_back(id);
   return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0;
 }
@@ -159,6 +176,7 @@ DateTime FakePlatform::FolderCreationDate(const std::string& path) {
 }
 
 bool FakePlatform::MakeDirectory(const std::string& path) {
+  Change();
   const std::string p = Strip(path);
   if (dirs.count(p) || files.count(p) || !dirs.count(Parent(p)) || refusedDirs.count(p)) return false;
   dirs.insert(p);
@@ -205,6 +223,7 @@ std::string FakePlatform::FromAnsi(const std::string& ansi) {
 }
 
 bool FakePlatform::ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  Change();
   if (unwritableFiles.count(path) || !dirs.count(Parent(path))) return false;
   files[path] = bytes;
   return true;
@@ -273,6 +292,7 @@ RemovalResult FakePlatform::RemoveFolder(const std::string& path) {
 }
 
 bool FakePlatform::MovePath(const std::string& source, const std::string& target) {
+  Change();
   if (!files.count(source) || lockedFiles.count(source) || files.count(target) || dirs.count(target) ||
       !dirs.count(Parent(target)))
     return false;

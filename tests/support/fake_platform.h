@@ -12,8 +12,16 @@
 
 namespace velkor::test {
 
+// Thrown by the fake where the program is ended (see changesBeforeKill).
+struct Killed {};
+
 class FakePlatform : public PlatformOps {
  public:
+  // Ends the program before that many more changes of the system (registry writes and
+  // removals, file writes, moves and removals, folders made, processes ended): the
+  // change after them throws Killed and does nothing. -1: never.
+  int changesBeforeKill = -1;
+
   // --- state a test prepares and inspects ---
   std::map<std::string, std::string> regText;  // "HKCU\\key\\value" -> text
   std::map<std::string, uint32_t> regNumber;   // same naming
@@ -88,6 +96,7 @@ class FakePlatform : public PlatformOps {
   bool ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadOutcome ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
   bool ReplaceFileContents(const std::string& path, const std::string& bytes) override;
+  bool RemoveFile(const std::string& path) override;
   // Every text is representable except those holding U+FFFF (the tests' stand-in for
   // a character the code page lacks). The "code page" is UTF-8: bytes that are not
   // UTF-8 read as "?", as a real conversion loses them.
@@ -113,6 +122,7 @@ class FakePlatform : public PlatformOps {
   bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;
 
  private:
+  void Change();
   int NextAnswer();
   static std::string Name(RegRoot root, const std::string& path);
   bool Under(const std::string& path, const std::string& folder) const;

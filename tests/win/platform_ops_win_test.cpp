@@ -180,6 +180,9 @@ TEST_F(Win32Ops, ReplaceFileContentsIsWholeAndLeavesNoTemporary) {
   EXPECT_FALSE(ops.Exists(file + ".tmp"));
   EXPECT_FALSE(ops.ReplaceFileContents(dir.utf8() + "\\missing\\c.dat", "x"));
   EXPECT_FALSE(ops.ReadWholeFile(dir.utf8() + "\\missing\\c.dat", back));
+  EXPECT_TRUE(ops.RemoveFile(file));
+  EXPECT_FALSE(ops.Exists(file));
+  EXPECT_TRUE(ops.RemoveFile(file)) << "already gone counts as gone";
 }
 
 TEST_F(Win32Ops, RemoveFolderReportsWhatItLeft) {
