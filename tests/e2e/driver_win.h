@@ -33,6 +33,7 @@ class ProgramUnderTest {
   bool WriteCatalogue(std::vector<CatalogueRow> rows) const;
 
   // Starts one more process of the program; returns its process handle (owned here).
+  // It becomes the first process when there is none yet or the first has ended.
   HANDLE Start();
   // The main window of the first process, once visible.
   HWND MainWindow(DWORD ms = 10000);
@@ -45,6 +46,7 @@ class ProgramUnderTest {
   test::TempDir dir_;
   std::wstring exe_;
   std::vector<UniqueHandle> processes_;
+  size_t first_ = 0;
   DWORD pid_ = 0;
 };
 
