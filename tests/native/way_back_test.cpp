@@ -229,6 +229,20 @@ TEST(CutOffStep, EveryPointLeavesBothKeysInOneStateAndSaysSoOnce) {
   }
 }
 
+TEST(CutOffStep, ADamagedRecordIsSaidAndNothingIsWritten) {
+  UserFolders u;
+  u.SwitchTo(0);
+  const ShellFolderSnapshot switched = u.Now();
+  u.ops.regWriteLog.clear();
+  u.ops.messages.clear();
+  u.ops.AddFile(kConfig + kJournalFileName, "VelkorStep 1\nstep 00\nnone 00 00\nend 2 00000000\n");
+  FinishCutOffStep(u.ops, kConfig);
+  EXPECT_EQ(u.ops.messages.size(), 1u);
+  EXPECT_TRUE(u.ops.regWriteLog.empty());
+  EXPECT_EQ(u.Now(), switched);
+  EXPECT_FALSE(u.ops.HasFile(kConfig + kJournalFileName)) << "said once, not at every start";
+}
+
 TEST_F(WayBackTest, ExactRestoreCancelledChangesNothing) {
   SwitchTo(0);
   const ShellFolderSnapshot switched = Now();
