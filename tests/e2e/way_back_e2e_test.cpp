@@ -117,8 +117,8 @@ class WayBackShellE2E : public ::testing::Test {
     ASSERT_TRUE(CreateDirectoryW((own / L"我的").c_str(), nullptr) && CreateDirectoryW(ownDesktop.c_str(), nullptr));
     const std::string desktop = Narrow(ownDesktop);
     for (const RegValue& value :
-         {Sz("Desktop", desktop), Sz("Personal", "E:\\Documents"),
-          Sz("AppData", "C:\\users\\me\\AppData\\Roaming"), Sz("Velkor Long", std::string(300, 'L')),
+         {Sz("Desktop", desktop), Sz("Personal", "E:\\Documents"), Sz("AppData", "C:\\users\\me\\AppData\\Roaming"),
+          Sz("Velkor Long", std::string(300, 'L')),
           RegValue{"Velkor Unterminated", kRegSz, std::string("D\0:\0\\\0", 6)}})
       ASSERT_TRUE(ops.WriteRegValue(RegRoot::CurrentUser, sf, value));
     for (const RegValue& value : {Expand("Desktop", desktop), Expand("Personal", "E:\\Documents"),
