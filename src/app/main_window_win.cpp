@@ -14,6 +14,7 @@
 #include "platform/text_win.h"
 #include "platform/win_util_win.h"
 #include "switching/shell_backup.h"
+#include "switching/shell_folders.h"
 #include "switching/shell_restart.h"
 #include "switching/switching.h"
 #include "web/startup_visit_win.h"
@@ -128,6 +129,9 @@ bool MainWindow::OnCreate() {
   ScaleCatalogueColumns(list, Dpi());
   rows_.Attach(list);
 
+  // A switch or restore cut off last time is put back first, so the list shows what the
+  // keys then hold.
+  FinishCutOffStep(ops_, paths_.ConfigRoot());
   {
     WaitCursor busy;
     context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_);

@@ -41,11 +41,7 @@ struct Target {
 
 Target CheckTarget(CatalogueContext& context, int row, const std::string& path, bool profileRoot) {
   Target target;
-  if (HoldsRawBytes(path)) {
-    target.refusal = path + "：含有本系统编码无法表示的字符，无法确定它所指的文件夹，未删除";
-    return target;
-  }
-  const PlaceCheck place = CheckPlace(context.ops, context.paths, path);
+  const PlaceCheck place = CheckRemoval(context.ops, context.paths, path);
   const auto profiles = CanonicalPath(context.paths.ProfilesRoot(), "");
   if (!place.Allowed()) {
     target.refusal = path + "：" + place.problem + "，未删除";

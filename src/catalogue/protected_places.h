@@ -21,4 +21,9 @@ struct PlaceCheck {
 // "\\server\share\...") are taken: a relative one would depend on the current folder.
 PlaceCheck CheckPlace(PlatformOps& ops, const AppPaths& paths, const std::string& path);
 
+// CheckPlace, and for a folder about to be removed with everything in it: never one of
+// the user's own folders (one that a value of either shell-folder key names now or in
+// the kept backup) or a folder holding one.
+PlaceCheck CheckRemoval(PlatformOps& ops, const AppPaths& paths, const std::string& path);
+
 }  // namespace velkor

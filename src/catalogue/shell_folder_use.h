@@ -4,7 +4,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "catalogue/catalogue_context.h"
 
@@ -14,17 +13,10 @@ namespace velkor {
 // (paths.h); a path that names no folder for certain is inside nothing.
 bool PathIsOrIsInside(const std::string& path, const std::string& folder);
 
-struct ShellFolderUse {
-  std::string value;  // key path, backslash, value name
-  std::string path;   // what the value holds
-};
-
-// The first value of Shell Folders, then of User Shell Folders, that names one of
-// `folders` or a folder inside one of them.
-std::optional<ShellFolderUse> ShellFolderNaming(PlatformOps& ops, const std::vector<std::string>& folders);
-
 // Why the profile of `row` cannot be deleted now, or nothing: the value that still
 // names its desktop folder or profile root, and how to get the user's folders back.
+// A value naming one of the user's own folders, as the kept backup has it, is the
+// user's and no switch's: a row on such a folder is not in use by it.
 std::optional<std::string> ProfileInUseProblem(CatalogueContext& context, int row);
 
 }  // namespace velkor

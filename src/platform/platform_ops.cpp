@@ -48,6 +48,8 @@ bool FolderExists(PlatformOps& ops, const std::string& path) {
   return ops.Exists(path);
 }
 
+bool IsFolder(PlatformOps& ops, const std::string& path) { return ops.Inspect(path).kind == PathKind::Folder; }
+
 PathState LookAt(PlatformOps& ops, const std::string& path) {
   const PathState state = ops.Inspect(path);
   const std::optional<std::string> canonical = CanonicalPath(path, ops.CurrentDirectory());

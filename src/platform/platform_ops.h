@@ -104,6 +104,9 @@ class PlatformOps {
   virtual OpResult WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) = 0;
   // True when the value is gone afterwards, also when it never existed.
   virtual OpResult DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) = 0;
+  // The text with the user's environment variables (%USERPROFILE%, ...) expanded, as
+  // the shell expands a REG_EXPAND_SZ value.
+  virtual std::string ExpandText(const std::string& text) = 0;
 
   virtual std::vector<ProcessEntry> ProcessList() = 0;
   virtual OpResult EndProcess(uint32_t id) = 0;
@@ -127,6 +130,8 @@ class PlatformOps {
   virtual ReadResult ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) = 0;
   // Replaces the file in one step: a failure leaves the previous file intact.
   virtual OpResult ReplaceFileContents(const std::string& path, const std::string& bytes) = 0;
+  // Succeeds when no file of that name is left, also when there was none.
+  virtual OpResult RemoveFile(const std::string& path) = 0;
 
   // Converts to and from the system's ANSI code page. ToAnsi fails for a text
   // the code page cannot represent.
@@ -168,6 +173,9 @@ class PlatformOps {
 
 // Drops one trailing backslash, then asks whether anything of that name exists.
 bool FolderExists(PlatformOps& ops, const std::string& path);
+
+// A folder (or a link to one) by that name; a trailing backslash is allowed.
+bool IsFolder(PlatformOps& ops, const std::string& path);
 
 // Inspect, with a path whose drive or share is not there counted as unreachable
 // rather than missing: nothing of it could be looked at.

@@ -159,14 +159,16 @@ std::string Win32PlatformOps::ReadRegText(RegRoot root, const std::string& path)
       ERROR_SUCCESS)
     return {};
   data.resize(wcsnlen(data.c_str(), size / sizeof(wchar_t)));
-  if (type == REG_EXPAND_SZ) {
-    const DWORD n = ExpandEnvironmentStringsW(data.c_str(), nullptr, 0);
-    std::wstring expanded(n, L'\0');
-    ExpandEnvironmentStringsW(data.c_str(), expanded.data(), n);
-    expanded.resize(wcsnlen(expanded.c_str(), expanded.size()));
-    return Narrow(expanded);
-  }
-  return Narrow(data);
+  return type == REG_EXPAND_SZ ? ExpandText(Narrow(data)) : Narrow(data);
+}
+
+std::string Win32PlatformOps::ExpandText(const std::string& text) {
+  const std::wstring wide = Widen(text);
+  const DWORD n = ExpandEnvironmentStringsW(wide.c_str(), nullptr, 0);
+  std::wstring expanded(n, L'\0');
+  ExpandEnvironmentStringsW(wide.c_str(), expanded.data(), n);
+  expanded.resize(wcsnlen(expanded.c_str(), expanded.size()));
+  return Narrow(expanded);
 }
 
 uint32_t Win32PlatformOps::ReadRegNumber(RegRoot root, const std::string& path) {
@@ -401,6 +403,15 @@ OpResult Win32PlatformOps::ReplaceFileContents(const std::string& path, const st
   return WriteAll(file.get(), bytes) && SetEndOfFile(file.get()) && FlushFileBuffers(file.get())
              ? OpResult{}
              : Refused(L"WriteFile", target);
+}
+
+OpResult Win32PlatformOps::RemoveFile(const std::string& path) {
+  const std::wstring file = Widen(path);
+  if (DeleteFileW(file.c_str())) return {};
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
+             ? OpResult{}
+             : Refused(L"DeleteFileW", file, static_cast<LSTATUS>(error));
 }
 
 bool Win32PlatformOps::ToAnsi(const std::string& utf8, std::string& ansi) { return ToCodePage(GetACP(), utf8, ansi); }

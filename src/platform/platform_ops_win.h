@@ -28,6 +28,7 @@ class Win32PlatformOps : public PlatformOps {
   bool ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) override;
   OpResult WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) override;
   OpResult DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) override;
+  std::string ExpandText(const std::string& text) override;
   std::vector<ProcessEntry> ProcessList() override;
   OpResult EndProcess(uint32_t id) override;
   OpResult ShellOpen(const std::string& verb, const std::string& file) override;
@@ -39,6 +40,7 @@ class Win32PlatformOps : public PlatformOps {
   OpResult ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadResult ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
   OpResult ReplaceFileContents(const std::string& path, const std::string& bytes) override;
+  OpResult RemoveFile(const std::string& path) override;
   bool ToAnsi(const std::string& utf8, std::string& ansi) override;
   std::string FromAnsi(const std::string& ansi) override;
   std::vector<DirEntry> ListDirectory(const std::string& pattern) override;

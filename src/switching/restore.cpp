@@ -73,11 +73,13 @@ RegWritePlan RestorePlan(const std::string& name, OsGeneration generation, const
 void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, const std::string& name, const AppPaths& paths) {
   if (ops.ShowMessage(kAskRestore, Buttons::OkCancel) != kOk) return;
   // These fixed texts replace the user's own values too: they are kept first.
-  if (!KeepTheWayBack(ops, paths.ConfigRoot(), paths.ProfilesRoot())) return;
+  if (!KeepTheWayBack(ops, paths)) return;
   const OsGeneration generation = OsGenerationOf(ops.Version());
   EndShell(ops, ops.ProcessList());
-  ApplyRegWrites(ops, RestorePlan(name, generation, FolderTestOf(ops)));
-  ops.ShowMessage(kRestoreDone, Buttons::Ok);
+  const RegStepResult result =
+      ApplyRegWrites(ops, RestorePlan(name, generation, FolderTestOf(ops)), StepRecord{paths.ConfigRoot(), "还原设置"});
+  if (!result.ok) ShellRestart(ops);  // nothing was written
+  ops.ShowMessage(result.ok ? std::string(kRestoreDone) : StepRefusedText("还原", result), Buttons::Ok);
   RunningStateRefresh(rows, ops);
 }
 

@@ -5,6 +5,7 @@
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_layout.h"
 #include "catalogue/program_paths.h"
+#include "catalogue/protected_places.h"
 #include "catalogue/shell_folder_use.h"
 #include "switching/shell_backup.h"
 #include "switching/shell_restart.h"
@@ -72,17 +73,30 @@ void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir)
   const int selected = rows.Selected();
   const std::string path = rows.Cell(selected, kColPath);
   if (path.empty()) return;
+  // The one rule of every path the program acts on: what deletion would refuse, and
+  // anything but a folder, is no desktop.
+  const AppPaths paths{runDir, ""};
+  const PlaceCheck place = CheckPlace(ops, paths, path);
+  if (!place.Allowed()) {
+    ops.ShowMessage("不能切换到这个桌面：" + path + "\n它" + place.problem + "。\n没有做任何修改。", Buttons::Ok);
+    return;
+  }
   if (!FolderExists(ops, path)) {
     ops.ShowMessage(kProfileMissing, Buttons::Ok);
     ops.ShellOpen("open", runDir);
     return;
   }
-  const AppPaths paths{runDir, ""};
-  if (!KeepTheWayBack(ops, paths.ConfigRoot(), paths.ProfilesRoot())) return;
+  if (!IsFolder(ops, path)) {
+    ops.ShowMessage("不能切换到这个桌面：" + path + "\n它不是文件夹。\n没有做任何修改。", Buttons::Ok);
+    return;
+  }
+  if (!KeepTheWayBack(ops, paths)) return;
   EndShell(ops, snapshot);
   for (int r = 0; r < rows.RowCount(); ++r) rows.SetCell(r, kColState, kStateIdle);
   rows.SetCell(selected, kColState, kStateRunning);
-  const RegStepResult step = ApplyRegStep(ops, SwitchPlan(path, paths.ProfilesRoot(), FolderTestOf(ops)));
+  const RegStepResult step = ApplyRegStep(
+      ops, SwitchPlan(path, paths.ProfilesRoot(), [&ops](const std::string& folder) { return IsFolder(ops, folder); }),
+      StepRecord{paths.ConfigRoot(), "切换桌面"});
   rows.SetCell(selected, kColSize, SizeText(ops.FolderSize(path)));
   if (!step.ok) {
     // Never a half switch: the values are back as they were, so the shell may come back too.

@@ -107,8 +107,12 @@ HANDLE ProgramUnderTest::Start(const std::wstring& arguments) {
   if (!CreateProcessW(exe_.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr, dir_.wide().c_str(), &si, &pi))
     return nullptr;
   const UniqueHandle thread(pi.hThread);
+  // The first process, until it has ended: then the program is started anew.
+  if (!pid_ || WaitForSingleObject(processes_[first_].get(), 0) == WAIT_OBJECT_0) {
+    pid_ = pi.dwProcessId;
+    first_ = processes_.size();
+  }
   processes_.emplace_back(pi.hProcess);
-  if (!pid_) pid_ = pi.dwProcessId;
   return pi.hProcess;
 }
 
@@ -128,8 +132,8 @@ HWND ProgramUnderTest::List() { return FindWindowExW(MainWindow(), nullptr, WC_L
 
 DWORD ProgramUnderTest::WaitExit(DWORD ms) {
   DWORD code = STILL_ACTIVE;
-  if (!processes_.empty() && PumpingWait(processes_.front().get(), ms))
-    GetExitCodeProcess(processes_.front().get(), &code);
+  if (!processes_.empty() && PumpingWait(processes_[first_].get(), ms))
+    GetExitCodeProcess(processes_[first_].get(), &code);
   return code;
 }
 

@@ -33,7 +33,8 @@ class ProgramUnderTest {
   bool WriteCatalogue(std::vector<CatalogueRow> rows) const;
 
   // Starts one more process of the program with these arguments; returns its process
-  // handle (owned here).
+  // handle (owned here). It becomes the first process when there is none yet or the
+  // first has ended.
   HANDLE Start(const std::wstring& arguments = L"");
   const std::wstring& Exe() const { return exe_; }
   // The main window of the first process, once visible.
@@ -49,6 +50,7 @@ class ProgramUnderTest {
   test::TempDir dir_;
   std::wstring exe_;
   std::vector<UniqueHandle> processes_;
+  size_t first_ = 0;
   DWORD pid_ = 0;
 };
 

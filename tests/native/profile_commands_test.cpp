@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "catalogue/catalogue_view.h"
 #include "catalogue/creation.h"
+#include "catalogue/shell_folder_backup.h"
+#include "platform/paths.h"
 #include "profiles_fixture.h"
 
 namespace velkor {
@@ -197,6 +200,52 @@ TEST_F(LegacyDeletionTest, CustomFolderIsNamedInFullBeforeItGoes) {
   ASSERT_EQ(ops.messages.size(), 3u);
   EXPECT_NE(ops.messages[0].find("将删除文件夹及其中的全部内容：D:\\desk"), std::string::npos) << ops.messages[0];
   EXPECT_FALSE(ops.HasDir("D:\\desk"));
+}
+
+TEST_F(LegacyDeletionTest, TheUsersOwnFoldersAreKeptWhicheverRowNamesThem) {
+  // The user's folders as the backup keeps them (file and registry copy may differ)
+  // and as the keys name them now, after a switch into a profile.
+  const auto value = [](const char* name, uint32_t type, const std::string& text) {
+    return RegValue{name, type, RegTextData(text)};
+  };
+  const RegValue docs = value("Personal", kRegSz, "D:\\data\\Docs"), music = value("My Music", kRegExpandSz, "%MUSIC%");
+  ops.files[paths.ConfigRoot() + kBackupFileName] =
+      EncodeBackup({{{kShellFoldersKey, {value("Desktop", kRegSz, "D:\\own\\desk"), docs}},
+                     {kUserShellFoldersKey, {value("Desktop", kRegExpandSz, "%USERPROFILE%\\我的桌面")}}},
+                    ""});
+  ops.SetRegValue(kProgramKey, {kBackupValueName, kRegBinary,
+                                EncodeBackup({{{kShellFoldersKey, {value("Favorites", kRegSz, "D:\\copy\\fav")}},
+                                               {kUserShellFoldersKey, {music}}},
+                                              ""})});
+  ops.SetRegValue(kShellFoldersKey, value("Desktop", kRegSz, root + "工作\\Desktop"));
+  ops.SetRegValue(kShellFoldersKey, docs);
+  ops.SetRegValue(kUserShellFoldersKey, music);
+  ops.environment["MUSIC"] = "D:\\music";
+  struct Case {
+    const char* path;
+    const char* why;  // empty: the folder goes
+  } cases[] = {
+      {"D:\\own\\desk", "是您自己的文件夹（Desktop = D:\\own\\desk）"},
+      {"d:/OWN/desk/", "是您自己的文件夹（Desktop = D:\\own\\desk）"},
+      {"D:\\copy\\fav", "是您自己的文件夹（Favorites = D:\\copy\\fav）"},
+      {"C:\\Users\\tester\\我的桌面", "是您自己的文件夹（Desktop = C:\\Users\\tester\\我的桌面）"},
+      {"D:\\data", "里面有您自己的文件夹（Personal = D:\\data\\Docs）"},
+      {"D:\\music", "是您自己的文件夹（My Music = D:\\music）"},
+      {"D:\\data\\Docs\\profile", ""},
+  };
+  for (const Case& c : cases) {
+    const std::string folder = CanonicalPath(c.path, "").value();
+    ops.AddFile(folder + "\\mine.txt", "m");
+    const std::string said = Delete("t", c.path);
+    if (*c.why) {
+      EXPECT_NE(said.find(std::string(c.path) + "：" + c.why + "，未删除"), std::string::npos) << said;
+      EXPECT_TRUE(ops.HasFile(folder + "\\mine.txt")) << c.path;
+    } else {
+      EXPECT_EQ(said, "桌面已经被删除！") << c.path;
+      EXPECT_FALSE(ops.HasDir(folder)) << c.path;
+    }
+    EXPECT_EQ(rows.RowCount(), 0) << "the row goes all the same: " << c.path;
+  }
 }
 
 TEST_F(DeletionTest, CommandsWithoutSelectionOnlyTell) {

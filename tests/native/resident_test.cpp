@@ -16,7 +16,7 @@ std::string Desktop(FakePlatform& ops) { return ops.ReadRegText(RegRoot::Current
 
 TEST(SwitchToTitle, FirstRowWithExactlyThatTitle) {
   FakePlatform ops;
-  for (const char* dir : {"C:\\p\\a1", "C:\\p\\a2", "C:\\p\\b"}) ops.AddDir(dir);
+  for (const char* dir : {"C:\\app\\软件配置", "C:\\p\\a1", "C:\\p\\a2", "C:\\p\\b"}) ops.AddDir(dir);
   MemoryRows rows;
   rows.AddTexts({"0", "b", "---", "C:\\p\\b", "运行中"});
   rows.AddTexts({"1", "游 戏&\"x\"", "---", "C:\\p\\a1", "-"});

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_view.h"
+#include "catalogue/profile_layout.h"
 #include "fake_platform.h"
 #include "memory_rows.h"
 #include "switching/shell_backup.h"
@@ -90,7 +91,9 @@ class RestoreTest : public ::testing::Test {
     ops.AddFile("C:\\p\\b\\Desktop\\b.bin", std::string(3 * 1048576, 'b'));
     ops.regText["HKCU\\" + ShellFoldersValue("Desktop")] = "C:\\p\\a\\Desktop";
     ops.regText["HKCU\\" + UserShellFoldersValue("Desktop")] = "C:\\p\\a\\Desktop";
-    // The way back is kept already: these cases are about the fixed defaults.
+    // Profile a, made by the program, is in use and the way back is kept already: these
+    // cases are about the fixed defaults.
+    ops.AddFile("C:\\p\\a\\Desktop" + std::string(kShortcutName), "LNK");
     ops.AddFile(kPaths.ConfigRoot() + kBackupFileName, EncodeBackup({}));
     rows.AddTexts({"0", "a", "7 MB", "C:\\p\\a\\Desktop", "运行中"});
     rows.AddTexts({"1", "b", "7 MB", "C:\\p\\b\\Desktop", "-"});

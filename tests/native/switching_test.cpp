@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_view.h"
 #include "fake_platform.h"
 #include "memory_rows.h"
@@ -136,7 +137,9 @@ struct Profiles {
     rows.AddTexts({"0", "工作", "---", kWork + "\\Desktop", ""});
     rows.AddTexts({"1", "游戏", "9 MB", kGame + "\\Desktop", "运行中"});
     rows.AddTexts({"2", "丢失", "---", "C:\\gone\\Desktop", "-"});
-    // The way back is kept already: these cases are about the switch itself.
+    // 游戏 is in use and the way back is kept already: these cases are about the switch itself.
+    ops.regText["HKCU\\" + ShellFoldersValue("Desktop")] = kGame + "\\Desktop";
+    ops.regText["HKCU\\" + UserShellFoldersValue("Desktop")] = kGame + "\\Desktop";
     ops.AddFile(std::string(kRunDir) + "\\软件配置\\" + kBackupFileName, EncodeBackup({}));
   }
   std::string Reg(const std::string& path) { return ops.ReadRegText(RegRoot::CurrentUser, path); }
@@ -206,14 +209,53 @@ TEST_F(SwitchTest, NothingHappensWithoutAPath) {
   }
 }
 
-TEST_F(SwitchTest, PathNamingAFileIsAccepted) {
-  ops.AddFile("C:\\data\\notes.txt", "abc");
-  rows.AddTexts({"3", "file", "---", "C:\\data\\notes.txt", ""});
-  rows.Select(3);
+TEST_F(SwitchTest, PathsDeletionWouldRefuseOrThatAreNoFolderAreNotSwitchedTo) {
+  // As an edited or old catalogue may hold them; each names something that exists.
+  ops.AddFile("S:\\f\\file.txt", "abc");
+  for (const char* dir :
+       {"\\\\.\\S:\\x", "\\\\?\\S:\\x", "S:\\a.\\Desktop", "S:\\a \\Desktop", "S:\\", "C:\\app\\x\\Desktop"})
+    ops.AddDir(dir);
+  ops.files["C:\\app\\软件配置\\桌面列表.dat"] =
+      EncodeCatalogue({{{"0", "raw", "---", "S:\\x\xFF", ""}}}, kColumnCount);
+  MemoryRows loaded;
+  LoadCatalogue(loaded, "C:\\app\\软件配置\\桌面列表.dat", ops);
+  ops.AddDir(loaded.Cell(0, kColPath));
+  struct Case {
+    std::string path;
+    const char* why;
+  } cases[] = {
+      {"S:\\f\\file.txt", "不是文件夹"},
+      {"\\\\.\\S:\\x", "不是完整的路径"},
+      {"\\\\?\\S:\\x", "不是完整的路径"},
+      {"S:\\a.\\Desktop", "无法确定它所指的文件夹"},
+      {"S:\\a \\Desktop", "无法确定它所指的文件夹"},
+      {"S:\\", "根目录"},
+      {"x\\Desktop", "不是完整的路径"},
+      {"C:\\app\\.\\", "本程序所在的文件夹"},
+      {loaded.Cell(0, kColPath), "编码无法表示"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    rows.AddTexts({"3", "t", "---", c.path, "-"});
+    rows.Select(3);
+    const Texts before = rows.Texts();
+    ops.messages.clear();
+    SwitchToProfile(rows, ops, kRunDir);
+    ASSERT_EQ(ops.messages.size(), 1u);
+    EXPECT_NE(ops.messages[0].find(c.path), std::string::npos) << ops.messages[0];
+    EXPECT_NE(ops.messages[0].find(c.why), std::string::npos) << ops.messages[0];
+    EXPECT_TRUE(ops.endedProcesses.empty());
+    EXPECT_TRUE(ops.regWriteLog.empty());
+    EXPECT_TRUE(ops.shellOpens.empty());
+    EXPECT_EQ(rows.Texts(), before);
+    rows.DeleteRow(3);
+  }
+  // A file named like one of a profile's folders is no folder either.
+  ops.AddFile(kWork + "\\Personal", "not a folder");
+  rows.Select(0);
   SwitchToProfile(rows, ops, kRunDir);
-  EXPECT_EQ(Reg(ShellFoldersValue("Desktop")), "C:\\data\\notes.txt");
-  EXPECT_EQ(rows.Cell(3, kColState), "运行中");
-  EXPECT_TRUE(ops.messages.empty());
+  EXPECT_EQ(Reg(ShellFoldersValue("Personal")), "");
+  EXPECT_EQ(Reg(ShellFoldersValue("Favorites")), kWork + "\\Favorites");
 }
 
 TEST_F(SwitchTest, RefusedDesktopWriteMarksLoadError) {
@@ -227,7 +269,7 @@ TEST_F(SwitchTest, RefusedDesktopWriteMarksLoadError) {
   ASSERT_EQ(ops.messages.size(), 1u);
   EXPECT_NE(ops.messages[0].find(ShellFoldersValue("Desktop")), std::string::npos) << ops.messages[0];
   EXPECT_EQ(rows.Cell(0, kColState), "载入出错");
-  EXPECT_EQ(rows.Cell(1, kColState), "-");
+  EXPECT_EQ(rows.Cell(1, kColState), "运行中") << "put back: 游戏 is still the desktop in use";
   EXPECT_EQ(rows.Cell(2, kColState), "-");
   EXPECT_EQ(rows.Cell(0, kColSize), "1 MB");
 }

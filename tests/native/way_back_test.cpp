@@ -1,8 +1,10 @@
 // The way back: the user's own shell folders kept before the first change and written
 // back exactly, and no step of switching or restoring left half done.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "catalogue/catalogue_view.h"
+#include "catalogue/profile_layout.h"
 #include "fake_platform.h"
 #include "memory_rows.h"
 #include "switching/restore.h"
@@ -57,19 +59,83 @@ struct UserFolders {
 
 class WayBackTest : public ::testing::Test, protected UserFolders {};
 
-TEST_F(WayBackTest, BackupIsTakenOnceBeforeTheFirstWrite) {
+TEST_F(WayBackTest, BackupIsTakenBeforeTheFirstWriteAndKeptWhileInAProfile) {
   const ShellFolderSnapshot before = Now();
   SwitchTo(0);
   ASSERT_TRUE(ops.HasFile(kBackupFile));
-  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile]), before);
+  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile])->keys, before);
   ASSERT_TRUE(ops.regTyped.count(kBackupCopy));
-  EXPECT_EQ(DecodeBackup(ops.regTyped[kBackupCopy].data), before);
+  EXPECT_EQ(DecodeBackup(ops.regTyped[kBackupCopy].data)->keys, before);
   const std::string firstFile = ops.files[kBackupFile];
   SwitchTo(1);
   SwitchTo(0);
-  EXPECT_EQ(ops.files[kBackupFile], firstFile) << "a later switch never replaces the backup";
-  EXPECT_EQ(DecodeBackup(ops.regTyped[kBackupCopy].data), before);
+  EXPECT_EQ(ops.files[kBackupFile], firstFile) << "a switch from a profile never replaces the backup";
+  EXPECT_EQ(DecodeBackup(ops.regTyped[kBackupCopy].data)->keys, before);
   EXPECT_TRUE(ops.messages.empty());
+}
+
+TEST_F(WayBackTest, TheBackupFollowsTheUsersOwnLaterChanges) {
+  SwitchTo(0);
+  RestoreFromBackup(ops, rows, kConfig);
+  // The user moves Documents and Favorites themselves, in both keys as the shell does.
+  for (const char* key : {kShellFoldersKey, kUserShellFoldersKey}) {
+    ops.SetRegValue(key, Sz("Personal", "F:\\新文档"));
+    ops.SetRegValue(key, Sz("Favorites", "F:\\收藏"));
+  }
+  const ShellFolderSnapshot moved = Now();
+  SwitchTo(1);
+  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile])->keys, moved);
+  EXPECT_EQ(DecodeBackup(ops.regTyped[kBackupCopy].data)->keys, moved);
+  RestoreFromBackup(ops, rows, kConfig);
+  EXPECT_EQ(Now(), moved);
+}
+
+// A second copy of the program in another folder, with a profile of its own; the first
+// copy's profile 工作 has the shortcut every profile made by the program has.
+TEST_F(WayBackTest, AnotherCopysProfileIsNeverTakenForTheUsersOwnFolders) {
+  const std::string twoConfig = "C:\\two\\软件配置\\";
+  struct Case {
+    const char* what;
+    bool shortcut, registryCopyKept, firstCopysFileKept;
+    const char* said;  // in the one message the second copy shows
+    bool restored;     // the second copy's way back leads to the user's own folders
+  } cases[] = {
+      {"found by its shortcut; the first copy's file is taken over", true, false, true, "C:\\app", true},
+      {"found by the program folder the registry copy records", false, true, true, "", true},
+      {"found by its shortcut, no backup of the first copy anywhere", true, false, false, "已经指向一个桌面配置",
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserFolders u;
+    const ShellFolderSnapshot before = u.Now();
+    if (c.shortcut) u.ops.AddFile(kProfiles + "工作\\Desktop" + kShortcutName, "LNK");
+    u.SwitchTo(0);
+    if (!c.registryCopyKept) u.ops.regTyped.erase(kBackupCopy);
+    if (!c.firstCopysFileKept) u.ops.files.erase(kBackupFile);
+    const ShellFolderSnapshot inFirstProfile = u.Now();
+    u.ops.AddDir(twoConfig + "桌面配置\\乙\\Desktop");
+    MemoryRows two;
+    two.AddTexts({"0", "乙", "---", twoConfig + "桌面配置\\乙\\Desktop", "-"});
+    two.Select(0);
+    u.ops.messages.clear();
+    SwitchToProfile(two, u.ops, "C:\\two");
+    if (*c.said) {
+      ASSERT_EQ(u.ops.messages.size(), 1u);
+      EXPECT_NE(u.ops.messages[0].find(c.said), std::string::npos) << u.ops.messages[0];
+    } else {
+      EXPECT_TRUE(u.ops.messages.empty()) << u.ops.messages[0];
+    }
+    EXPECT_EQ(two.Cell(0, kColState), "运行中");
+    RestoreFromBackup(u.ops, two, twoConfig);
+    EXPECT_EQ(u.Now(), c.restored ? before : inFirstProfile);
+    if (c.restored) {
+      // And from the first copy too, after the second switched again.
+      SwitchToProfile(two, u.ops, "C:\\two");
+      RestoreFromBackup(u.ops, u.rows, kConfig);
+      EXPECT_EQ(u.Now(), before);
+    }
+  }
 }
 
 TEST_F(WayBackTest, ExactRestoreBringsBackTypesBytesAndRemovesWhatDidNotExist) {
@@ -95,12 +161,86 @@ TEST_F(WayBackTest, ExactRestoreBringsBackTypesBytesAndRemovesWhatDidNotExist) {
 TEST_F(WayBackTest, FixedRestoreKeepsTheUserValuesBeforeItsFirstWrite) {
   const ShellFolderSnapshot before = Now();
   RestoreOriginalFolders(ops, rows, "abc", AppPaths{kRunDir, "v.exe"});
-  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile]), before);
+  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile])->keys, before);
   ASSERT_FALSE(ops.regWriteLog.empty());
   EXPECT_EQ(ops.regWriteLog[0].rfind(kBackupCopy, 0), 0u) << ops.regWriteLog[0];
   ops.processes = {{30, "explorer.exe"}};
   RestoreFromBackup(ops, rows, kConfig);
   EXPECT_EQ(Now(), before);
+}
+
+// The program ended before each change a step makes in turn (the backup, the record of
+// the step, every value), then started again: the keys hold the state from before the
+// step or the state after it, never a mix, and one message says what was done.
+TEST(CutOffStep, EveryPointLeavesBothKeysInOneStateAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    std::function<void(UserFolders&)> before, step;
+  } cases[] = {
+      {"first switch", [](UserFolders&) {}, [](UserFolders& u) { u.SwitchTo(0); }},
+      {"switch between profiles", [](UserFolders& u) { u.SwitchTo(0); }, [](UserFolders& u) { u.SwitchTo(1); }},
+      {"exact restore", [](UserFolders& u) { u.SwitchTo(1); },
+       [](UserFolders& u) { RestoreFromBackup(u.ops, u.rows, kConfig); }},
+      {"fixed restore", [](UserFolders& u) { u.SwitchTo(1); },
+       [](UserFolders& u) {
+         RestoreOriginalFolders(u.ops, u.rows, "abc", AppPaths{kRunDir, "v.exe"});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UserFolders whole;
+    c.before(whole);
+    c.step(whole);
+    bool sawMixed = false;
+    for (int point = 0;; ++point) {
+      SCOPED_TRACE(point);
+      UserFolders u;
+      c.before(u);
+      const ShellFolderSnapshot before = u.Now();
+      u.ops.changesBeforeKill = point;
+      try {
+        c.step(u);
+        break;  // past the last change: nothing was cut off
+      } catch (const test::Killed&) {
+      }
+      u.ops.changesBeforeKill = -1;
+      sawMixed = sawMixed || (u.Now() != before && u.Now() != whole.Now());
+      // The next start: the cut-off step is finished off before the list is filled.
+      u.ops.messages.clear();
+      u.ops.shellOpens.clear();
+      const bool recorded = u.ops.HasFile(kConfig + kJournalFileName);
+      FinishCutOffStep(u.ops, kConfig);
+      StartupFill(u.rows, kConfig + "桌面列表.dat", u.ops);
+      EXPECT_TRUE(u.Now() == before || u.Now() == whole.Now());
+      EXPECT_FALSE(u.ops.HasFile(kConfig + kJournalFileName));
+      ASSERT_EQ(u.ops.messages.size(), recorded ? 1u : 0u);
+      if (recorded) {
+        EXPECT_EQ(u.Now(), before) << "a cut-off step is undone";
+        EXPECT_NE(u.ops.messages[0].find("中断"), std::string::npos) << u.ops.messages[0];
+        if (u.ops.processes.empty()) {
+          EXPECT_EQ(u.ops.shellOpens, std::vector<std::string>{"open|C:\\Windows\\explorer.exe"});
+        }
+      }
+      const DesktopsInUse inUse = ReadDesktopsInUse(u.ops);
+      for (int r = 0; r < u.rows.RowCount(); ++r)
+        EXPECT_EQ(u.rows.Cell(r, kColState), RunningStateOf(u.rows.Cell(r, kColPath), inUse)) << r;
+    }
+    EXPECT_TRUE(sawMixed) << "some point lies inside the step";
+  }
+}
+
+TEST(CutOffStep, ADamagedRecordIsSaidAndNothingIsWritten) {
+  UserFolders u;
+  u.SwitchTo(0);
+  const ShellFolderSnapshot switched = u.Now();
+  u.ops.regWriteLog.clear();
+  u.ops.messages.clear();
+  u.ops.AddFile(kConfig + kJournalFileName, "VelkorStep 1\nstep 00\nnone 00 00\nend 2 00000000\n");
+  FinishCutOffStep(u.ops, kConfig);
+  EXPECT_EQ(u.ops.messages.size(), 1u);
+  EXPECT_TRUE(u.ops.regWriteLog.empty());
+  EXPECT_EQ(u.Now(), switched);
+  EXPECT_FALSE(u.ops.HasFile(kConfig + kJournalFileName)) << "said once, not at every start";
 }
 
 TEST_F(WayBackTest, ExactRestoreCancelledChangesNothing) {
@@ -201,8 +341,9 @@ TEST(BackupFile, RoundTripKeepsEveryValueExactly) {
         RegValue{"名 字\n", 0xFFFFFFFF, std::string("\0\0\xff\n END", 8)}}},
       {kUserShellFoldersKey, {}},
   };
-  const std::string bytes = EncodeBackup(snapshot);
-  EXPECT_EQ(DecodeBackup(bytes), snapshot);
+  const ShellFolderBackup backup{snapshot, "D:\\程序 1"};
+  const std::string bytes = EncodeBackup(backup);
+  EXPECT_EQ(DecodeBackup(bytes), backup);
   for (size_t cut = 0; cut < bytes.size(); cut += 7)
     EXPECT_FALSE(DecodeBackup(bytes.substr(0, cut))) << "cut at " << cut;
   for (size_t at = 0; at < bytes.size(); at += 5) {
@@ -211,6 +352,9 @@ TEST(BackupFile, RoundTripKeepsEveryValueExactly) {
     EXPECT_FALSE(DecodeBackup(damaged)) << "byte " << at;
   }
   EXPECT_FALSE(DecodeBackup(bytes + "x"));
+  // A backup of the version before the program line stays readable.
+  const std::string older = "VelkorShellFolders 1\nkey 6b\nvalue 1 44 4300\nend 2 de3e0440\n";
+  EXPECT_EQ(DecodeBackup(older), (ShellFolderBackup{{{"k", {{"D", kRegSz, std::string("C\0", 2)}}}}, ""}));
 }
 
 TEST(ExactRestorePlan, WritesWhatDiffersRemovesShellFoldersThatDidNotExist) {
@@ -261,7 +405,7 @@ TEST_F(WayBackTest, ValuesAlreadyInAProfileAreSaidAndKeptAsTheFirstBackup) {
   SwitchTo(0);
   ASSERT_EQ(ops.messages.size(), 1u);
   EXPECT_NE(ops.messages[0].find(kProfiles + "游戏\\Desktop"), std::string::npos) << ops.messages[0];
-  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile]), before);
+  EXPECT_EQ(DecodeBackup(ops.files[kBackupFile])->keys, before);
   SwitchTo(1);
   EXPECT_EQ(ops.messages.size(), 1u);
 }

@@ -19,6 +19,18 @@ std::string Parent(const std::string& path) {
 
 }  // namespace
 
+void FakePlatform::Change() {
+  if (changesBeforeKill == 0) throw Killed{};
+  if (changesBeforeKill > 0) --changesBeforeKill;
+}
+
+OpResult FakePlatform::RemoveFile(const std::string& path) {
+  Change();
+  if (lockedFiles.count(path)) return kRefused;
+  files.erase(path);
+  return {};
+}
+
 std::string FakePlatform::Strip(const std::string& path) {
   return !path.empty() && path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
 }
@@ -54,6 +66,7 @@ uint32_t FakePlatform::ReadRegNumber(RegRoot root, const std::string& path) {
 }
 
 OpResult FakePlatform::WriteRegText(RegRoot root, const std::string& path, const std::string& value) {
+  Change();
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + value);
   if (refusedRegWrites.count(name)) return kRefused;
@@ -82,6 +95,7 @@ bool FakePlatform::ReadRegValues(RegRoot root, const std::string& key, std::vect
 }
 
 OpResult FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) {
+  Change();
   const std::string name = Name(root, key + "\\" + value.name);
   const bool text = value.type == kRegSz || value.type == kRegExpandSz;
   std::string entry = name;
@@ -102,6 +116,7 @@ OpResult FakePlatform::WriteRegValue(RegRoot root, const std::string& key, const
 }
 
 OpResult FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, const std::string& valueName) {
+  Change();
   const std::string name = Name(root, key + "\\" + valueName);
   regWriteLog.push_back(name + " removed");
   if (refusedRegWrites.count(name)) return kRefused;
@@ -111,7 +126,29 @@ OpResult FakePlatform::DeleteRegValue(RegRoot root, const std::string& key, cons
   return {};
 }
 
+std::string FakePlatform::ExpandText(const std::string& text) {
+  std::string out;
+  for (size_t at = 0; at < text.size();) {
+    const size_t open = text.find('%', at), close = open == std::string::npos ? open : text.find('%', open + 1);
+    if (close == std::string::npos) {
+      out += text.substr(at);
+      break;
+    }
+    std::string name = text.substr(open + 1, close - open - 1);
+    for (char& c : name) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const auto known = environment.find(name);
+    out += text.substr(at, open - at);
+    // Unknown variables stay as written, as the system leaves them.
+    out += name == "USERPROFILE"        ? userProfileFolder
+           : known != environment.end() ? known->second
+                                        : text.substr(open, close - open + 1);
+    at = close + 1;
+  }
+  return out;
+}
+
 OpResult FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uint32_t value) {
+  Change();
   const std::string name = Name(root, path);
   regWriteLog.push_back(name + "=" + std::to_string(value));
   if (refusedRegWrites.count(name)) return kRefused;
@@ -120,6 +157,7 @@ OpResult FakePlatform::WriteRegNumber(RegRoot root, const std::string& path, uin
 }
 
 OpResult FakePlatform::EndProcess(uint32_t id) {
+  Change();
   endedProcesses.push_back(id);
   return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0 ? OpResult{} : kRefused;
 }
@@ -138,6 +176,7 @@ DateTime FakePlatform::FolderCreationDate(const std::string& path) {
 }
 
 OpResult FakePlatform::MakeDirectory(const std::string& path) {
+  Change();
   const std::string p = Strip(path);
   if (dirs.count(p) || files.count(p) || !dirs.count(Parent(p)) || refusedDirs.count(p)) return kRefused;
   dirs.insert(p);
@@ -213,6 +252,7 @@ std::string FakePlatform::FromAnsi(const std::string& ansi) {
 }
 
 OpResult FakePlatform::ReplaceFileContents(const std::string& path, const std::string& bytes) {
+  Change();
   if (unwritableFiles.count(path) || !dirs.count(Parent(path))) return kRefused;
   files[path] = bytes;
   return {};
@@ -283,6 +323,7 @@ RemovalResult FakePlatform::RemoveFolder(const std::string& path) {
 }
 
 OpResult FakePlatform::MovePath(const std::string& source, const std::string& target) {
+  Change();
   if (!files.count(source) || lockedFiles.count(source) || files.count(target) || dirs.count(target) ||
       !dirs.count(Parent(target)))
     return kRefused;

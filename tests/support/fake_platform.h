@@ -12,8 +12,16 @@
 
 namespace velkor::test {
 
+// Thrown by the fake where the program is ended (see changesBeforeKill).
+struct Killed {};
+
 class FakePlatform : public PlatformOps {
  public:
+  // Ends the program before that many more changes of the system (registry writes and
+  // removals, file writes, moves and removals, folders made, processes ended): the
+  // change after them throws Killed and does nothing. -1: never.
+  int changesBeforeKill = -1;
+
   // --- state a test prepares and inspects ---
   std::map<std::string, std::string> regText;  // "HKCU\\key\\value" -> text
   std::map<std::string, uint32_t> regNumber;   // same naming
@@ -39,6 +47,7 @@ class FakePlatform : public PlatformOps {
   std::string windowsFolder = "C:\\Windows";
   std::string systemFolder = "C:\\Windows\\system32";
   std::string userProfileFolder = "C:\\Users\\tester";
+  std::map<std::string, std::string> environment;  // variables besides USERPROFILE, upper case
 
   std::vector<ProcessEntry> processes;
   std::vector<uint32_t> endedProcesses;
@@ -70,6 +79,7 @@ class FakePlatform : public PlatformOps {
   bool ReadRegValues(RegRoot root, const std::string& key, std::vector<RegValue>& values) override;
   OpResult WriteRegValue(RegRoot root, const std::string& key, const RegValue& value) override;
   OpResult DeleteRegValue(RegRoot root, const std::string& key, const std::string& name) override;
+  std::string ExpandText(const std::string& text) override;
   // Prepares a typed value, as a test's starting state.
   void SetRegValue(const std::string& key, const RegValue& value) {
     regTyped["HKCU\\" + key + "\\" + value.name] = value;
@@ -88,6 +98,7 @@ class FakePlatform : public PlatformOps {
   OpResult ReadWholeFile(const std::string& path, std::string& bytes) override;
   ReadResult ReadFileAtMost(const std::string& path, uint64_t limit, std::string& bytes) override;
   OpResult ReplaceFileContents(const std::string& path, const std::string& bytes) override;
+  OpResult RemoveFile(const std::string& path) override;
   // Every text is representable except those holding U+FFFF (the tests' stand-in for
   // a character the code page lacks) or a lone surrogate. The "code page" is UTF-8:
   // bytes that are not UTF-8 read as "?", as a real conversion loses them.
@@ -115,6 +126,7 @@ class FakePlatform : public PlatformOps {
   bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;
 
  private:
+  void Change();
   int NextAnswer();
   static std::string Name(RegRoot root, const std::string& path);
   bool Under(const std::string& path, const std::string& folder) const;

@@ -92,6 +92,8 @@ TEST_F(Win32Ops, RegistryValues) {
   const std::string expanded = ops.ReadRegText(RegRoot::CurrentUser, base + "\\Expand");
   EXPECT_EQ(expanded.find('%'), std::string::npos) << expanded;
   EXPECT_EQ(expanded.substr(expanded.size() - 2), "\\x");
+  EXPECT_EQ(ops.ExpandText("%SystemRoot%\\x"), expanded);
+  EXPECT_EQ(ops.ExpandText("%VelkorUnset%\\工作"), "%VelkorUnset%\\工作");
 }
 
 TEST_F(Win32Ops, FolderSizeIsSixtyFourBitAndSkipsLinks) {
@@ -126,6 +128,10 @@ TEST_F(Win32Ops, FilesFoldersAndListing) {
   EXPECT_TRUE(ops.Exists(root + "\\桌面\\x.doc"));
   EXPECT_TRUE(ops.Exists(root + "\\桌面\\*.doc"));
   EXPECT_FALSE(ops.Exists(root + "\\桌面\\*.txt"));
+  EXPECT_TRUE(IsFolder(ops, root + "\\桌面"));
+  EXPECT_TRUE(IsFolder(ops, root + "\\桌面\\"));
+  EXPECT_FALSE(IsFolder(ops, root + "\\桌面\\x.doc"));
+  EXPECT_FALSE(IsFolder(ops, root + "\\missing"));
 
   std::vector<DirEntry> entries = ops.ListDirectory(root + "\\桌面\\*.*");
   bool sawFile = false;
@@ -176,6 +182,9 @@ TEST_F(Win32Ops, ReplaceFileContentsIsWholeAndLeavesNoTemporary) {
   EXPECT_FALSE(ops.Exists(file + ".tmp"));
   EXPECT_FALSE(ops.ReplaceFileContents(dir.utf8() + "\\missing\\c.dat", "x"));
   EXPECT_FALSE(ops.ReadWholeFile(dir.utf8() + "\\missing\\c.dat", back));
+  EXPECT_TRUE(ops.RemoveFile(file));
+  EXPECT_FALSE(ops.Exists(file));
+  EXPECT_TRUE(ops.RemoveFile(file)) << "already gone counts as gone";
 }
 
 TEST_F(Win32Ops, RemoveFolderReportsWhatItLeft) {

@@ -50,10 +50,11 @@ class SwitchingRegistry : public ::testing::Test {
   TempDir profiles;
   TempKey scratch;
   std::string desktop;
+  const StepRecord record{profiles.utf8() + "\\", "切换桌面"};
 };
 
 TEST_F(SwitchingRegistry, SwitchWritesPlainTextsIntoBothKeys) {
-  ApplyRegWrites(ops, Below(scratch, SwitchPlan(desktop, Narrow(profiles.wide()), FolderTestOf(ops))));
+  ApplyRegWrites(ops, Below(scratch, SwitchPlan(desktop, Narrow(profiles.wide()), FolderTestOf(ops))), record);
   const std::wstring root = profiles / L"工作";
   for (const char* key : {kShellFoldersKey, kUserShellFoldersKey}) {
     SCOPED_TRACE(key);
@@ -68,7 +69,7 @@ TEST_F(SwitchingRegistry, RefusedKeyIsPassedOverAndTheRestLands) {
   ASSERT_TRUE(ops.WriteRegText(RegRoot::CurrentUser, scratch.utf8() + "\\" + kShellFoldersKey + "\\Desktop", "old"));
   test::DenyValueWrites locked(Key(kShellFoldersKey));
   ASSERT_TRUE(locked.Applied());
-  ApplyRegWrites(ops, Below(scratch, SwitchPlan(desktop, Narrow(profiles.wide()), FolderTestOf(ops))));
+  ApplyRegWrites(ops, Below(scratch, SwitchPlan(desktop, Narrow(profiles.wide()), FolderTestOf(ops))), record);
   EXPECT_EQ(ReadRaw(Key(kShellFoldersKey), L"Desktop").text, L"old");
   EXPECT_EQ(ReadRaw(Key(kShellFoldersKey), L"Favorites"), RawValue{});
   EXPECT_EQ(ReadRaw(Key(kUserShellFoldersKey), L"Desktop").text, Widen(desktop));
@@ -128,7 +129,7 @@ TEST_F(SwitchingRegistry, RefusedWriteRollsTheWholeStepBack) {
     if (write.path.find("\\User Shell Folders\\") == std::string::npos) shellFirst.push_back(write);
   for (const RegWrite& write : plan)
     if (write.path.find("\\User Shell Folders\\") != std::string::npos) shellFirst.push_back(write);
-  const RegStepResult result = ApplyRegStep(ops, shellFirst);
+  const RegStepResult result = ApplyRegStep(ops, shellFirst, record);
   EXPECT_FALSE(result.ok);
   EXPECT_EQ(result.refused, usf + "\\Desktop");
   // The message says why in the system's own words.
@@ -140,6 +141,7 @@ TEST_F(SwitchingRegistry, RefusedWriteRollsTheWholeStepBack) {
   EXPECT_EQ(now, sfBefore);
   ASSERT_TRUE(ops.ReadRegValues(RegRoot::CurrentUser, usf, now));
   EXPECT_EQ(now, usfBefore);
+  EXPECT_FALSE(ops.Exists(record.configRoot + kJournalFileName)) << "put back whole: no record is left";
 }
 
 }  // namespace
