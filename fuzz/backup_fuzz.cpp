@@ -5,18 +5,21 @@
 #include <fuzzer/FuzzedDataProvider.h>
 #include <string>
 
-#include "switching/shell_backup.h"
+#include "catalogue/shell_folder_backup.h"
 
 namespace {
 
-using velkor::ShellFolderSnapshot;
+using velkor::ShellFolderBackup;
 
 void Check(bool condition) {
   if (!condition) std::abort();
 }
 
+// Older backups are read too but written anew in today's form, so only today's form
+// must come back byte for byte.
 void DecodedIsWhatWasEncoded(const std::string& bytes) {
-  if (const auto snapshot = velkor::DecodeBackup(bytes)) Check(velkor::EncodeBackup(*snapshot) == bytes);
+  const auto backup = velkor::DecodeBackup(bytes);
+  if (backup && bytes.starts_with("VelkorShellFolders 2\n")) Check(velkor::EncodeBackup(*backup) == bytes);
 }
 
 // The same bytes with a correct last line, so that the lines before it are read
@@ -32,18 +35,19 @@ std::string WithEndLine(const std::string& bytes) {
   return body + "end " + std::to_string(lines == 0 ? 0 : lines - 1) + " " + sum + "\n";
 }
 
-void SnapshotSurvives(FuzzedDataProvider& data) {
-  ShellFolderSnapshot snapshot;
+void BackupSurvives(FuzzedDataProvider& data) {
+  ShellFolderBackup backup;
+  backup.programFolder = data.ConsumeRandomLengthString(40);
   for (int keys = data.ConsumeIntegralInRange(0, 3); keys > 0; --keys) {
-    snapshot.push_back({data.ConsumeRandomLengthString(30), {}});
+    backup.keys.push_back({data.ConsumeRandomLengthString(30), {}});
     for (int values = data.ConsumeIntegralInRange(0, 4); values > 0; --values) {
       const uint32_t type = data.ConsumeIntegral<uint32_t>();
       std::string name = data.ConsumeRandomLengthString(20);
-      snapshot.back().values.push_back({std::move(name), type, data.ConsumeRandomLengthString(60)});
+      backup.keys.back().values.push_back({std::move(name), type, data.ConsumeRandomLengthString(60)});
     }
   }
-  const std::optional<ShellFolderSnapshot> back = velkor::DecodeBackup(velkor::EncodeBackup(snapshot));
-  Check(back && *back == snapshot);
+  const std::optional<ShellFolderBackup> back = velkor::DecodeBackup(velkor::EncodeBackup(backup));
+  Check(back && *back == backup);
 }
 
 }  // namespace
@@ -53,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* bytes, size_t size) {
   DecodedIsWhatWasEncoded(text);
   DecodedIsWhatWasEncoded(WithEndLine(text));
   FuzzedDataProvider data(bytes, size);
-  SnapshotSurvives(data);
+  BackupSurvives(data);
   return 0;
 }

@@ -29,6 +29,12 @@ void FileSurvivesALoadAndASave(const std::string& bytes) {
   Check(ops.files[kFile] == velkor::EncodeCatalogue(velkor::DecodeCatalogue(bytes, kColumnCount), kColumnCount));
 }
 
+bool HoldsRawBytes(const CatalogueRow& row) {
+  for (const std::string& text : row.cells)
+    if (velkor::HoldsRawBytes(text)) return true;
+  return velkor::HoldsRawBytes(row.tip);
+}
+
 void TextsSurviveASaveAndALoad(FuzzedDataProvider& data) {
   velkor::test::MemoryRows rows;
   while (data.remaining_bytes() > 0 && rows.RowCount() < 4) {
@@ -45,7 +51,14 @@ void TextsSurviveASaveAndALoad(FuzzedDataProvider& data) {
   velkor::test::MemoryRows loaded;
   Check(velkor::LoadCatalogue(loaded, kFile, ops) == velkor::LoadOutcome::Loaded);
   Check(loaded.RowCount() == rows.RowCount());
-  for (int r = 0; r < rows.RowCount(); ++r) Check(loaded.Row(r) == rows.Row(r));
+  // Marks of raw bytes that together read as a character (no load makes such a text)
+  // come back as that character; every other text comes back as it was, and the bytes
+  // stay the same whatever the text held.
+  const std::string saved = ops.files[kFile];
+  for (int r = 0; r < rows.RowCount(); ++r)
+    if (!HoldsRawBytes(rows.Row(r))) Check(loaded.Row(r) == rows.Row(r));
+  Check(velkor::SaveCatalogue(loaded, kFile, ops));
+  Check(ops.files[kFile] == saved);
 }
 
 }  // namespace

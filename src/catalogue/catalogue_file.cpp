@@ -77,15 +77,34 @@ int RawByteAt(std::string_view text, size_t at) {
   return static_cast<int>((0xD000 | ((b1 & 0x3F) << 6) | (b2 & 0x3F)) - kRawByteBase);
 }
 
-std::string TextOfStored(PlatformOps& ops, const std::string& bytes) {
+// The text of `bytes` when it reads and writes back unchanged.
+std::optional<std::string> ReadExactly(PlatformOps& ops, const std::string& bytes) {
   std::string text = ops.FromAnsi(bytes), back;
   if (ops.ToAnsi(text, back) && back == bytes) return text;
-  text.clear();
-  for (unsigned char b : bytes)
-    if (b < 0x80)
-      text.push_back(static_cast<char>(b));
-    else
-      text += RawByteChar(b);
+  return std::nullopt;
+}
+
+std::string TextOfStored(PlatformOps& ops, const std::string& bytes) {
+  if (std::optional<std::string> whole = ReadExactly(ops, bytes)) return *std::move(whole);
+  // Character by character: the shortest piece that reads exactly is one character (no
+  // code page uses more than four bytes for one); a byte that starts none is kept raw.
+  constexpr size_t kLongestCharacter = 4;
+  std::string text;
+  for (size_t at = 0; at < bytes.size();) {
+    const auto b = static_cast<unsigned char>(bytes[at]);
+    std::optional<std::string> piece;
+    size_t n = 1;
+    if (b >= 0x80)
+      for (; n <= kLongestCharacter && at + n <= bytes.size(); ++n)
+        if ((piece = ReadExactly(ops, bytes.substr(at, n)))) break;
+    if (piece) {
+      text += *piece;
+      at += n;
+    } else {
+      text += b < 0x80 ? std::string(1, static_cast<char>(b)) : RawByteChar(b);
+      ++at;
+    }
+  }
   return text;
 }
 

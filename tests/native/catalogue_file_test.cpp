@@ -143,6 +143,28 @@ TEST(CatalogueFile, BytesTheCodePageCannotReadSurviveALoadAndASave) {
   EXPECT_EQ(ops.files["C:\\cfg\\c.dat"], bytes);
 }
 
+TEST(CatalogueFile, OneUnreadableByteLeavesTheRestOfItsTextReadable) {
+  // Raw bytes are marked U+DC00 + the byte ("\xED\xB2\x80" is the mark of 0x80).
+  const struct {
+    std::string stored, text;
+  } cases[] = {
+      {"\xE4\xB8\xAD\x80\xE6\x96\x87", "\xE4\xB8\xAD\xED\xB2\x80\xE6\x96\x87"},
+      {"\xD0\x86\xB2", "\xD0\x86\xED\xB2\xB2"},
+      {"\xE4\xB8", "\xED\xB3\xA4\xED\xB2\xB8"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stored);
+    const std::string bytes = Entry(0, "0") + Entry(1, c.stored) + Entry(1, "---") + Entry(1, "D:\\p") + Entry(1, "");
+    FakePlatform ops;
+    ops.AddFile("C:\\cfg\\c.dat", bytes);
+    MemoryRows rows;
+    ASSERT_EQ(LoadCatalogue(rows, "C:\\cfg\\c.dat", ops), LoadOutcome::Loaded);
+    EXPECT_EQ(rows.Cell(0, kColTitle), c.text);
+    ASSERT_TRUE(SaveCatalogue(rows, "C:\\cfg\\c.dat", ops));
+    EXPECT_EQ(ops.files["C:\\cfg\\c.dat"], bytes);
+  }
+}
+
 TEST(CatalogueFile, PrivateUseCharactersAreTextsNotRawBytes) {
   // A code page can give characters of U+F780..U+F7FF (UTF-8 always can; the fake's is
   // UTF-8): they are the text's own, whether typed or read from the file.
