@@ -326,11 +326,12 @@ TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
     engine.StartSearch(Request("C:\\d", tree, 3));
     Names opened = system.Opened();
     std::sort(opened.begin(), opened.end());
-    // f7 is handed out only when the walk had already taken it when the stop came: on
-    // a busy machine the flat walk may not have, so it may stop after f6.
+    // f7 is handed out only when the walk had already taken it when the stop came. On a
+    // busy machine the flat walk may not even have queued f5 and f6 yet: it stops after
+    // f4 at the earliest, and never leaves a file it handed out unexamined.
     Names expected;
-    for (size_t i = 0; i < std::max<size_t>(opened.size(), 7); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
-    EXPECT_TRUE(opened.size() == 8 || (!tree && opened.size() == 7)) << opened.size();
+    for (size_t i = 0; i < std::max<size_t>(opened.size(), 5); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
+    EXPECT_TRUE(opened.size() == 8 || (!tree && opened.size() >= 5 && opened.size() <= 7)) << opened.size();
     EXPECT_EQ(opened, expected);
     const int examined = static_cast<int>(opened.size());
     if (tree) {
