@@ -7,6 +7,7 @@
 
 #include "app/auto_start.h"
 #include "app/resident.h"
+#include "app/settings.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_commands.h"
 #include "platform/failure_log_win.h"
@@ -26,6 +27,7 @@ enum : int { kIdList = 1001 };
 constexpr UINT kTrayId = 1;
 constexpr UINT_PTR kTrayRetryTimer = 1;
 constexpr UINT kTrayRetryMs = 250;
+constexpr int kStartTries = 3;
 constexpr int kTrayTries = 20;  // five seconds
 
 constexpr ControlSpec kControls[] = {
@@ -65,6 +67,11 @@ MainWindow::MainWindow(PlatformOps& ops, AppPaths paths, std::string site)
 bool MainWindow::Create(int showCommand, std::optional<std::string> switchTitle) {
   startSwitch_ = std::move(switchTitle);
   if (!CreateFromDesign(BuildMenuBar(kMainMenu).release())) return false;
+  // Three wrong answers, or Cancel, before the window ever showed end the program.
+  if (showCommand != SW_HIDE && !Unlocked(kStartTries)) {
+    DestroyWindow(Handle());
+    return false;
+  }
   ShowWindow(Handle(), showCommand);
   UpdateWindow(Handle());
   return true;
@@ -111,7 +118,7 @@ bool MainWindow::OnCreate() {
     if (startSwitch_)
       HandOverSwitch(first, *startSwitch_);
     else
-      ShowWindow(first, SW_SHOW);
+      PostMessageW(first, WM_COMMAND, kCmdShow, 0);  // the first asks for the password if it must
   };
   if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, Handle(), true, kMainWindowClass, reachFirst)) return false;
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
@@ -230,7 +237,16 @@ void MainWindow::RemoveTrayIcon() {
 
 void MainWindow::Hide() { ShowWindow(Handle(), SW_HIDE); }
 
+bool MainWindow::Unlocked(int tries) {
+  if (asking_) return false;
+  asking_ = true;
+  const bool open = Unlock(ops_, paths_.ConfigRoot(), tries);
+  asking_ = false;
+  return open;
+}
+
 void MainWindow::Show() {
+  if (!IsWindowVisible(Handle()) && !Unlocked(kStartTries)) return;
   ShowWindow(Handle(), SW_SHOW);
   ShowWindow(Handle(), SW_SHOWNORMAL);
 }

@@ -55,7 +55,10 @@ class MainWindow : public DesignedWindow {
   void TryTrayIcon();
   void RemoveTrayIcon();
   void Hide();
+  // Shows the window, once the start-up password (if one is stored) has been given.
   void Show();
+  // Asks for the password while the window is hidden; false leaves it hidden.
+  bool Unlocked(int tries);
   void ConfirmExit();
   void HandOverSwitch(HWND first, const std::string& title);
   bool TakeSwitchRequest(const COPYDATASTRUCT& data);
@@ -66,7 +69,7 @@ class MainWindow : public DesignedWindow {
   std::string site_;
   ListViewRows rows_;
   CatalogueContext context_;
-  std::string heldPassword_;
+  bool asking_ = false;  // a password question is open
   std::optional<std::string> startSwitch_;
   std::deque<std::string> switchRequests_;  // titles, run one by one from the message loop
   HICON icon_ = nullptr;
@@ -75,7 +78,7 @@ class MainWindow : public DesignedWindow {
   SingleInstance instance_;
   CreationWindow creation_{context_};
   PropertiesWindow properties_{context_};
-  SettingsWindow settings_{ops_, paths_.ExecutablePath(), heldPassword_};
+  SettingsWindow settings_{ops_, paths_.ExecutablePath(), paths_.ConfigRoot()};
   ClassificationWindow classification_{context_};
   SearchWindow search_{context_};
   RestoreWindow restore_{context_};

@@ -21,17 +21,21 @@ constexpr WindowDesign kDesign{L"VelkorSettingsWindow", L"系统设置", 372, 25
 
 }  // namespace
 
-SettingsWindow::SettingsWindow(PlatformOps& ops, std::string exePath, std::string& heldPassword)
-    : SecondaryWindow(kDesign), ops_(ops), exePath_(std::move(exePath)), heldPassword_(heldPassword) {}
+SettingsWindow::SettingsWindow(PlatformOps& ops, std::string exePath, std::string configRoot)
+    : SecondaryWindow(kDesign), ops_(ops), exePath_(std::move(exePath)), configRoot_(std::move(configRoot)) {}
 
-void SettingsWindow::OnCreated() { SetChecked(kIdAutoStart, AutoStartEnabled(ops_)); }
+void SettingsWindow::OnCreated() {
+  SetChecked(kIdAutoStart, AutoStartEnabled(ops_));
+  SetChecked(kIdPassword, StoredPassword(ops_, configRoot_) == PasswordState::Stored);
+}
 
 void SettingsWindow::OnCommand(int id, int code) {
   if (id == kIdAutoStart && code == BN_CLICKED) {
     SetAutoStart(ops_, exePath_, Checked(kIdAutoStart));
     SetChecked(kIdAutoStart, AutoStartEnabled(ops_));  // a refused write leaves the box as the registry is
   }
-  if (id == kIdPassword && code == BN_CLICKED) PasswordToggled(ops_, heldPassword_, Checked(kIdPassword));
+  if (id == kIdPassword && code == BN_CLICKED)
+    SetChecked(kIdPassword, PasswordToggled(ops_, configRoot_, Checked(kIdPassword)));
 }
 
 }  // namespace velkor

@@ -1,5 +1,5 @@
-// "系统设置": starting with Windows into the tray, and the password option (kept in
-// memory only). The boxes show the stored state each time the window opens.
+// "系统设置": starting with Windows into the tray, and the start-up password. The boxes
+// show the stored state each time the window opens.
 #pragma once
 
 #include <string>
@@ -13,7 +13,7 @@ class SettingsWindow : public SecondaryWindow {
  public:
   enum ControlId : int { kIdGroup = 100, kIdAutoStart, kIdPassword };
 
-  SettingsWindow(PlatformOps& ops, std::string exePath, std::string& heldPassword);
+  SettingsWindow(PlatformOps& ops, std::string exePath, std::string configRoot);
 
  protected:
   void OnCreated() override;
@@ -22,7 +22,7 @@ class SettingsWindow : public SecondaryWindow {
  private:
   PlatformOps& ops_;
   std::string exePath_;
-  std::string& heldPassword_;  // the password lives in memory only, for the whole run
+  std::string configRoot_;
 };
 
 }  // namespace velkor

@@ -69,9 +69,9 @@ INT_PTR CALLBACK InputProc(HWND dlg, UINT msg, WPARAM wp, LPARAM lp) {
 
 }  // namespace
 
-bool ShowInputBox(const std::wstring& title, const std::wstring& prompt, std::wstring& text) {
+bool ShowInputBox(const std::wstring& title, const std::wstring& prompt, std::wstring& text, bool masked) {
   TemplateWriter t;
-  t.Dword(DS_MODALFRAME | DS_CENTER | DS_SHELLFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  t.Dword(DS_MODALFRAME | DS_CENTER | DS_SHELLFONT | DS_SETFOREGROUND | WS_POPUP | WS_CAPTION | WS_SYSMENU);
   t.Dword(0);
   t.Word(4);  // items
   t.Word(0), t.Word(0), t.Word(200), t.Word(66);
@@ -81,7 +81,7 @@ bool ShowInputBox(const std::wstring& title, const std::wstring& prompt, std::ws
   t.Word(9);
   t.Text(L"MS Shell Dlg");
   t.Item(SS_LEFT, 7, 7, 186, 10, kIdInputPrompt, 0x0082, L"");
-  t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 20, 186, 14, kIdInputText, 0x0081, L"");
+  t.Item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP | (masked ? ES_PASSWORD : 0), 7, 20, 186, 14, kIdInputText, 0x0081, L"");
   t.Item(BS_DEFPUSHBUTTON | WS_TABSTOP, 89, 43, 50, 15, IDOK, 0x0080, L"确定");
   t.Item(BS_PUSHBUTTON | WS_TABSTOP, 143, 43, 50, 15, IDCANCEL, 0x0080, L"取消");
   State state{&prompt, &text};

@@ -87,6 +87,9 @@ struct PathState {
   uint32_t error = 0;  // the system's code when not File or Folder
 };
 
+// How an input box shows what is typed: as it is, or as dots (a password asked for).
+enum class Typing { Shown, Masked };
+
 class PlatformOps {
  public:
   virtual ~PlatformOps() = default;
@@ -168,7 +171,13 @@ class PlatformOps {
   // topmost visible window.
   virtual int ShowReminder(const std::string& text) = 0;
   // Returns false when cancelled; `text` then keeps its value.
-  virtual bool InputBox(const std::string& title, const std::string& prompt, std::string& text) = 0;
+  virtual bool InputBox(const std::string& title, const std::string& prompt, std::string& text, Typing typing) = 0;
+
+  // PBKDF2-HMAC-SHA-256 of the password's bytes, 32 bytes; by the system's own
+  // cryptography where it has it.
+  virtual std::string DeriveKey(const std::string& password, const std::string& salt, uint32_t iterations) = 0;
+  // `count` bytes from the system's random generator.
+  virtual OpResult RandomBytes(size_t count, std::string& bytes) = 0;
 };
 
 // Drops one trailing backslash, then asks whether anything of that name exists.

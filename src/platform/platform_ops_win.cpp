@@ -14,7 +14,9 @@
 #include "platform/find_process_window_win.h"
 #include "platform/handles_win.h"
 #include "platform/input_box_win.h"
+#include "platform/password_hash.h"
 #include "platform/paths.h"
+#include "platform/proc_address_win.h"
 #include "platform/text_win.h"
 
 namespace velkor {
@@ -566,11 +568,44 @@ int Win32PlatformOps::ShowReminder(const std::string& text) {
   return MessageBoxW(FindProcessWindow(GetCurrentProcessId()), Widen(text).c_str(), L"友情提醒", MB_OKCANCEL) - 1;
 }
 
-bool Win32PlatformOps::InputBox(const std::string& title, const std::string& prompt, std::string& text) {
+bool Win32PlatformOps::InputBox(const std::string& title, const std::string& prompt, std::string& text, Typing typing) {
   std::wstring typed = Widen(text);
-  if (!ShowInputBox(Widen(title), Widen(prompt), typed)) return false;
+  if (!ShowInputBox(Widen(title), Widen(prompt), typed, typing == Typing::Masked)) return false;
   text = Narrow(typed);
   return true;
+}
+
+std::string Win32PlatformOps::DeriveKey(const std::string& password, const std::string& salt, uint32_t iterations) {
+  // The system's PBKDF2 came with Windows 7; earlier systems use the program's own.
+  using OpenFn = LONG(WINAPI*)(void**, const wchar_t*, const wchar_t*, ULONG);
+  using DeriveFn = LONG(WINAPI*)(void*, UCHAR*, ULONG, UCHAR*, ULONG, ULONGLONG, UCHAR*, ULONG, ULONG);
+  using CloseFn = LONG(WINAPI*)(void*, ULONG);
+  constexpr ULONG kHmacFlag = 0x8;  // BCRYPT_ALG_HANDLE_HMAC_FLAG
+  static const HMODULE library = LoadLibraryW(L"bcrypt.dll");
+  const auto open = ProcAddress<OpenFn>(library, "BCryptOpenAlgorithmProvider");
+  const auto derive = ProcAddress<DeriveFn>(library, "BCryptDeriveKeyPBKDF2");
+  const auto close = ProcAddress<CloseFn>(library, "BCryptCloseAlgorithmProvider");
+  void* algorithm = nullptr;
+  if (open && derive && close && open(&algorithm, L"SHA256", nullptr, kHmacFlag) == 0) {
+    std::string key(32, '\0'), pw = password, s = salt;
+    const LONG status = derive(algorithm, reinterpret_cast<UCHAR*>(pw.data()), static_cast<ULONG>(pw.size()),
+                               reinterpret_cast<UCHAR*>(s.data()), static_cast<ULONG>(s.size()), iterations,
+                               reinterpret_cast<UCHAR*>(key.data()), static_cast<ULONG>(key.size()), 0);
+    close(algorithm, 0);
+    if (status == 0) return key;
+    Failed(L"BCryptDeriveKeyPBKDF2", L"SHA256", status);
+  }
+  return Pbkdf2HmacSha256(password, salt, iterations, 32);
+}
+
+OpResult Win32PlatformOps::RandomBytes(size_t count, std::string& bytes) {
+  // RtlGenRandom, the system's generator on every version the program runs on.
+  using GenFn = BOOLEAN(WINAPI*)(void*, ULONG);
+  static const HMODULE library = LoadLibraryW(L"advapi32.dll");
+  const auto generate = ProcAddress<GenFn>(library, "SystemFunction036");
+  bytes.assign(count, '\0');
+  if (generate && generate(bytes.data(), static_cast<ULONG>(count))) return {};
+  return Refused(L"SystemFunction036", std::to_wstring(count), ERROR_GEN_FAILURE);
 }
 
 }  // namespace velkor

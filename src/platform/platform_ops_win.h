@@ -58,7 +58,9 @@ class Win32PlatformOps : public PlatformOps {
   std::string ErrorText(uint32_t code) override;
   int ShowMessage(const std::string& text, Buttons buttons) override;
   int ShowReminder(const std::string& text) override;
-  bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;
+  bool InputBox(const std::string& title, const std::string& prompt, std::string& text, Typing typing) override;
+  std::string DeriveKey(const std::string& password, const std::string& salt, uint32_t iterations) override;
+  OpResult RandomBytes(size_t count, std::string& bytes) override;
 };
 
 // The caption of every plain message box.

@@ -254,6 +254,10 @@ TEST_F(ProfilesE2E, SettingsPasswordTrayAndExit) {
   PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
   PostMessageW(main, WM_APP + 1, 1, WM_LBUTTONDBLCLK);  // the tray icon's double click
+  HWND ask = WaitWindow(program.Pid(), L"安全密码");    // the password set above
+  ASSERT_TRUE(ask);
+  SetControlText(ask, kIdInputText, "pw1");
+  PostMessageW(ask, WM_COMMAND, IDOK, 0);
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
 
   ChooseCommand(main, kCmdExit);

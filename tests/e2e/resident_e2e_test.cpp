@@ -2,13 +2,15 @@
 
 #include "app/auto_start.h"
 #include "app/main_menu.h"
+#include "app/settings.h"
 #include "driver_win.h"
+#include "platform/input_box_win.h"
 #include "platform/platform_ops_win.h"
 
 namespace velkor::e2e {
 namespace {
 
-enum : int { kAutoStartBox = 101 };
+enum : int { kAutoStartBox = 101, kPasswordBox = 102 };
 
 const std::string kRunValuePath = std::string(kRunKey) + "\\" + kAutoStartValue;
 
@@ -102,6 +104,115 @@ TEST(ResidentE2E, TrayStartShowsNoWindowAndCorrectsAMovedRunValue) {
   EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
   PostMessageW(main, WM_CLOSE, 0, 0);
   EXPECT_EQ(program.WaitExit(5000), 0u);
+}
+
+// Answers the password question of the first process with `typed`.
+void AnswerPassword(DWORD pid, const std::string& typed) {
+  HWND ask = WaitWindow(pid, L"安全密码");
+  ASSERT_TRUE(ask);
+  EXPECT_TRUE(GetWindowLongW(GetDlgItem(ask, kIdInputText), GWL_STYLE) & ES_PASSWORD);
+  SetControlText(ask, kIdInputText, typed);
+  PostMessageW(ask, WM_COMMAND, IDOK, 0);
+}
+
+TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
+  ASSERT_TRUE(test::RunningUnderWine());
+  ProgramUnderTest program;
+  program.Start();
+  HWND main = program.MainWindow();
+  ASSERT_TRUE(main);
+  ChooseCommand(main, kCmdSettings);
+  HWND settings = WaitWindow(program.Pid(), L"系统设置");
+  ASSERT_TRUE(settings);
+  EXPECT_FALSE(IsChecked(settings, kPasswordBox));
+  ClickButton(settings, kPasswordBox);
+  HWND input = WaitWindow(program.Pid(), L"安全密码");
+  ASSERT_TRUE(input);
+  SetControlText(input, kIdInputText, "开门 pw");
+  PostMessageW(input, WM_COMMAND, IDOK, 0);
+  EXPECT_EQ(Reply(program.Pid(), IDOK), "记录已更新，请牢记密码：开门 pw");
+  EXPECT_TRUE(WaitFor([&] { return IsChecked(settings, kPasswordBox); }));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program.WaitExit(5000), 0u);
+  const std::wstring file = program.ConfigRoot() + L"\\" + Widen(kPasswordFileName);
+  EXPECT_EQ(test::ReadFileW(file).find("开门"), std::string::npos);
+
+  // The next start asks before any window shows: a wrong answer, then the right one.
+  program.Start();
+  HWND ask = WaitWindow(program.Pid(), L"安全密码");
+  ASSERT_TRUE(ask);
+  SaveScreenshot(ask, "password_at_start");
+  EXPECT_FALSE(FindWindowOf(program.Pid(), L"VelkorMainWindow", nullptr) &&
+               IsWindowVisible(FindWindowOf(program.Pid(), L"VelkorMainWindow", nullptr)));
+  AnswerPassword(program.Pid(), "开门");
+  EXPECT_EQ(Reply(program.Pid(), IDOK), "密码错误！");
+  AnswerPassword(program.Pid(), "开门 pw");
+  main = program.MainWindow();
+  ASSERT_TRUE(main);
+
+  // Hidden to the tray, it asks again before it shows; a wrong answer leaves it hidden.
+  PostMessageW(main, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ASSERT_TRUE(WaitFor([&] { return !IsWindowVisible(main); }));
+  PostMessageW(main, WM_APP + 1, 1, WM_LBUTTONDBLCLK);  // the tray icon's double click
+  for (int i = 0; i < 3; ++i) {
+    AnswerPassword(program.Pid(), "x");
+    EXPECT_EQ(Reply(program.Pid(), IDOK), "密码错误！");
+  }
+  EXPECT_FALSE(IsWindowVisible(main));
+  ChooseCommand(main, kCmdShow);
+  AnswerPassword(program.Pid(), "开门 pw");
+  EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(main) && !IsIconic(main); }));
+
+  // Unticking asks for it, then clears it.
+  ChooseCommand(main, kCmdSettings);
+  settings = WaitWindow(program.Pid(), L"系统设置");
+  ASSERT_TRUE(settings);
+  EXPECT_TRUE(IsChecked(settings, kPasswordBox));
+  ClickButton(settings, kPasswordBox);
+  AnswerPassword(program.Pid(), "开门 pw");
+  EXPECT_EQ(Reply(program.Pid(), IDOK), "密码已清除！");
+  EXPECT_EQ(GetFileAttributesW(file.c_str()), INVALID_FILE_ATTRIBUTES);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(program.WaitExit(5000), 0u);
+}
+
+TEST(ResidentE2E, ThreeWrongPasswordsEndTheStartAndADamagedFileLocksNobodyOut) {
+  ASSERT_TRUE(test::RunningUnderWine());
+  ProgramUnderTest program;
+  // A password stored by the program itself, taken from a first run.
+  program.Start();
+  HWND main = program.MainWindow();
+  ASSERT_TRUE(main);
+  ChooseCommand(main, kCmdSettings);
+  HWND settings = WaitWindow(program.Pid(), L"系统设置");
+  ASSERT_TRUE(settings);
+  ClickButton(settings, kPasswordBox);
+  HWND input = WaitWindow(program.Pid(), L"安全密码");
+  ASSERT_TRUE(input);
+  SetControlText(input, kIdInputText, "pw");
+  PostMessageW(input, WM_COMMAND, IDOK, 0);
+  Reply(program.Pid(), IDOK);
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  ASSERT_EQ(program.WaitExit(5000), 0u);
+
+  program.Start();
+  for (int i = 0; i < 3; ++i) {
+    AnswerPassword(program.Pid(), "no");
+    EXPECT_EQ(Reply(program.Pid(), IDOK), "密码错误！");
+  }
+  EXPECT_EQ(program.WaitExit(5000), 0u);
+
+  const std::wstring file = program.ConfigRoot() + L"\\" + Widen(kPasswordFileName);
+  for (const std::string& damaged : {std::string(), std::string("VelkorPassword 1\ngarbage\n")}) {
+    test::WriteFileW(file, damaged);
+    program.Start();
+    EXPECT_NE(Reply(program.Pid(), IDOK).find("已损坏"), std::string::npos);
+    main = program.MainWindow();
+    ASSERT_TRUE(main);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    EXPECT_EQ(program.WaitExit(5000), 0u);
+    EXPECT_EQ(test::ReadFileW(file), damaged);
+  }
 }
 
 TEST(ResidentE2E, UnknownOptionIsExplainedAndStartsNothing) {

@@ -48,8 +48,8 @@ std::wstring ImagePath(DWORD pid) {
   UniqueHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
   wchar_t image[MAX_PATH] = L"";
   DWORD size = MAX_PATH;
-  if (!process || !(query ? query(process.get(), 0, image, &size)
-                          : GetModuleFileNameExW(process.get(), nullptr, image, MAX_PATH)))
+  if (!process ||
+      !(query ? query(process.get(), 0, image, &size) : GetModuleFileNameExW(process.get(), nullptr, image, MAX_PATH)))
     return L"<unknown>";
   return image;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/password_hash.h"
+
 namespace velkor::test {
 namespace {
 
@@ -358,12 +360,26 @@ int FakePlatform::NextAnswer() {
   return answer;
 }
 
-bool FakePlatform::InputBox(const std::string&, const std::string&, std::string& text) {
+bool FakePlatform::InputBox(const std::string&, const std::string&, std::string& text, Typing typing) {
+  inputTyping.push_back(typing);
   if (inputAnswers.empty()) return false;
   auto [ok, typed] = inputAnswers.front();
   inputAnswers.pop_front();
   if (ok) text = typed;
   return ok;
+}
+
+std::string FakePlatform::DeriveKey(const std::string& password, const std::string& salt, uint32_t iterations) {
+  derivedIterations = iterations;
+  // One round: the slowness is the system's part, and the tests stay fast.
+  return Pbkdf2HmacSha256(password, salt, 1, 32);
+}
+
+OpResult FakePlatform::RandomBytes(size_t count, std::string& bytes) {
+  if (randomFails) return kRefused;
+  bytes.clear();
+  while (bytes.size() < count) bytes.push_back(static_cast<char>(++randomCounter_));
+  return {};
 }
 
 }  // namespace velkor::test

@@ -60,6 +60,9 @@ class FakePlatform : public PlatformOps {
   std::vector<Buttons> messageButtons;  // the buttons each message asked with
   std::vector<std::string> reminders;   // every reminder text, in order
   std::deque<std::pair<bool, std::string>> inputAnswers;
+  std::vector<Typing> inputTyping;  // of each input box shown
+  bool randomFails = false;
+  uint32_t derivedIterations = 0;  // asked of the last DeriveKey
   std::string browseAnswer;
   std::string logonName = "tester";
   OsVersion version{true, 6, 1};
@@ -123,13 +126,17 @@ class FakePlatform : public PlatformOps {
   std::string ErrorText(uint32_t code) override { return "[system text " + std::to_string(code) + "]"; }
   int ShowMessage(const std::string& text, Buttons buttons) override;
   int ShowReminder(const std::string& text) override;
-  bool InputBox(const std::string& title, const std::string& prompt, std::string& text) override;
+  bool InputBox(const std::string& title, const std::string& prompt, std::string& text, Typing typing) override;
+  std::string DeriveKey(const std::string& password, const std::string& salt, uint32_t iterations) override;
+  OpResult RandomBytes(size_t count, std::string& bytes) override;
 
  private:
   void Change();
   int NextAnswer();
   static std::string Name(RegRoot root, const std::string& path);
   bool Under(const std::string& path, const std::string& folder) const;
+
+  unsigned char randomCounter_ = 0;
 };
 
 inline constexpr char kUnrepresentable[] = "\xEF\xBF\xBF";

@@ -7,6 +7,7 @@
 
 #include "platform/failure_log_win.h"
 #include "platform/handles_win.h"
+#include "platform/password_hash.h"
 #include "platform/paths.h"
 #include "platform/text_win.h"
 #include "tools/classification.h"
@@ -64,6 +65,18 @@ TEST(CodePageText, ConvertsWithoutLossOrRefuses) {
       EXPECT_EQ(FromCodePage(c.codePage, c.bytes), c.utf8) << c.codePage;
     }
   }
+}
+
+TEST_F(Win32Ops, PasswordKeyAndRandomBytes) {
+  // The system's PBKDF2 where it has one gives the standard's answer, as the program's own does.
+  const std::string key = ops.DeriveKey("Password", "NaCl", 80000);
+  EXPECT_EQ(key, Pbkdf2HmacSha256("Password", "NaCl", 80000, 32));
+  EXPECT_EQ(key.substr(0, 4), "\x4d\xdc\xd8\xf6");
+  std::string a, b;
+  ASSERT_TRUE(ops.RandomBytes(16, a));
+  ASSERT_TRUE(ops.RandomBytes(16, b));
+  EXPECT_EQ(a.size(), 16u);
+  EXPECT_NE(a, b);
 }
 
 TEST_F(Win32Ops, RegistryValues) {
