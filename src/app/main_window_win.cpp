@@ -115,12 +115,20 @@ void MainWindow::OnDpiChanged() { ScaleCatalogueColumns(rows_.Handle(), Dpi()); 
 
 bool MainWindow::OnCreate() {
   const auto reachFirst = [this](HWND first) {
-    if (startSwitch_)
-      HandOverSwitch(first, *startSwitch_);
-    else
-      PostMessageW(first, WM_COMMAND, kCmdShow, 0);  // the first asks for the password if it must
+    if (startSwitch_) return HandOverSwitch(first, *startSwitch_);
+    return PostMessageW(first, WM_COMMAND, kCmdShow, 0) != 0;  // the first asks for the password if it must
   };
-  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, Handle(), true, kMainWindowClass, reachFirst)) return false;
+  const auto unreached = [this] {
+    if (startSwitch_) ops_.ShowMessage("正在运行的程序没有回应，没有切换到桌面：" + *startSwitch_, Buttons::Ok);
+  };
+  if (instance_.AnotherIsRunning(ops_, kSingleInstanceName, Handle(), true, kMainWindowClass, reachFirst, unreached))
+    return false;
+  // Queued before anything below waits on another process, which lets a later start's
+  // title in: this start's own switch comes first.
+  if (startSwitch_) {
+    switchRequests_.push_back(*startSwitch_);
+    PostMessageW(Handle(), kSwitchMessage, 0, 0);
+  }
   taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   icon_ = reinterpret_cast<HICON>(GetClassLongPtrW(Handle(), GCLP_HICON));
   if (!icon_) icon_ = LoadIconW(nullptr, IDI_APPLICATION);
@@ -144,10 +152,6 @@ bool MainWindow::OnCreate() {
     context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_);
   }
   StartStartupVisit(site_);
-  if (startSwitch_) {
-    switchRequests_.push_back(*startSwitch_);
-    PostMessageW(Handle(), kSwitchMessage, 0, 0);
-  }
   return true;
 }
 
@@ -251,11 +255,12 @@ void MainWindow::Show() {
   ShowWindow(Handle(), SW_SHOWNORMAL);
 }
 
-void MainWindow::HandOverSwitch(HWND first, const std::string& title) {
+bool MainWindow::HandOverSwitch(HWND first, const std::string& title) {
   COPYDATASTRUCT data{kSwitchRequestTag, static_cast<DWORD>(title.size()), const_cast<char*>(title.data())};
   DWORD_PTR answer = 0;
-  SendMessageTimeoutW(first, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data),
-                      SMTO_ABORTIFHUNG, 10000, &answer);
+  return SendMessageTimeoutW(first, WM_COPYDATA, reinterpret_cast<WPARAM>(Handle()), reinterpret_cast<LPARAM>(&data),
+                             SMTO_ABORTIFHUNG, 2000, &answer) &&
+         answer;
 }
 
 bool MainWindow::TakeSwitchRequest(const COPYDATASTRUCT& data) {

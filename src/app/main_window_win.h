@@ -60,7 +60,8 @@ class MainWindow : public DesignedWindow {
   // Asks for the password while the window is hidden; false leaves it hidden.
   bool Unlocked(int tries);
   void ConfirmExit();
-  void HandOverSwitch(HWND first, const std::string& title);
+  // True once the first instance has taken the title.
+  bool HandOverSwitch(HWND first, const std::string& title);
   bool TakeSwitchRequest(const COPYDATASTRUCT& data);
   void RunSwitchRequest();
 

@@ -13,11 +13,14 @@ namespace velkor {
 
 class SingleInstance {
  public:
-  // True when another instance owns the mutex: its window, when found, has been handed
-  // to `reachFirst` and this process should end. False when this is the first
-  // instance; the mutex is then held until this object goes.
+  // True when another instance owns the mutex: its window has been handed to
+  // `reachFirst` (which says whether it was reached) and this process should end. The
+  // first instance may still be starting, with no window to find yet, or busy: it is
+  // tried again for half a minute, and `unreached` runs when it never answered. False
+  // when this is the first instance, also when the other ended meanwhile; the mutex is
+  // then held until this object goes.
   bool AnotherIsRunning(PlatformOps& ops, const char* name, HWND window, bool store, const wchar_t* windowClass,
-                        const std::function<void(HWND first)>& reachFirst);
+                        const std::function<bool(HWND first)>& reachFirst, const std::function<void()>& unreached);
 
  private:
   UniqueHandle mutex_;

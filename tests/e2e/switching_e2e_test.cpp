@@ -679,6 +679,34 @@ TEST_F(ResidentShellE2E, SwitchOnTheCommandLineStartsIntoTheTrayAndHandsOverLate
   EXPECT_EQ(program.WaitExit(5000), 0u);
 }
 
+TEST_F(ResidentShellE2E, TwoFreshSwitchStartsAtOnceBothRunInOneInstance) {
+  ShellFoldersGuard::MarkAll();
+  WriteCatalogue({{{"0", "工作", "---", work, ""}}, {{"1", "游戏", "---", game, ""}}});
+  HANDLE both[] = {program.Start(L"/switch 工作"), program.Start(L"/switch 游戏")};
+  // One becomes the instance; the other hands its title over and ends.
+  const DWORD ended = WaitForMultipleObjects(2, both, FALSE, 40000) - WAIT_OBJECT_0;
+  ASSERT_LT(ended, 2u);
+  HANDLE stays = both[1 - ended];
+  EXPECT_EQ(WaitForSingleObject(stays, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "the instance stays in the tray";
+  HWND main = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (main = FindWindowOf(GetProcessId(stays), L"VelkorMainWindow", nullptr)); }));
+  HWND list = nullptr;
+  ASSERT_TRUE(WaitFor([&] { return (list = FindWindowExW(main, nullptr, WC_LISTVIEWW, nullptr)) != nullptr; }));
+  // The instance's own switch runs first, the handed-over one last.
+  const int lastRow = ended == 0 ? 0 : 1;
+  const std::string lastPath = lastRow == 0 ? work : game;
+  EXPECT_TRUE(WaitFor(
+      [&] {
+        const Rows rows = ReadRows(list, kColumnCount);
+        return rows.size() == 2 && rows[lastRow][kColState] == "运行中" && rows[1 - lastRow][kColState] == "-" &&
+               Reg(kShellFoldersKey, "Desktop") == lastPath;
+      },
+      30000));
+  EXPECT_FALSE(IsWindowVisible(main));
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  EXPECT_EQ(WaitForSingleObject(stays, 5000), WAIT_OBJECT_0);
+}
+
 TEST_F(ResidentShellE2E, TrayMenuListsTheRowsAndSwitches) {
   ShellFoldersGuard::MarkAll();
   WriteCatalogue({{{"0", "工作&学习", "---", work, ""}}, {{"1", "游戏", "---", game, ""}}});
