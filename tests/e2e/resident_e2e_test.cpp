@@ -115,9 +115,8 @@ void AnswerPassword(DWORD pid, const std::string& typed) {
   PostMessageW(ask, WM_COMMAND, IDOK, 0);
 }
 
-TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
-  ASSERT_TRUE(test::RunningUnderWine());
-  ProgramUnderTest program;
+// Starts the program, sets `password` in its settings window as a user does, and ends it.
+void StoreAPassword(ProgramUnderTest& program, const std::string& password) {
   program.Start();
   HWND main = program.MainWindow();
   ASSERT_TRUE(main);
@@ -128,12 +127,19 @@ TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
   ClickButton(settings, kPasswordBox);
   HWND input = WaitWindow(program.Pid(), L"安全密码");
   ASSERT_TRUE(input);
-  SetControlText(input, kIdInputText, "开门 pw");
+  EXPECT_FALSE(GetWindowLongW(GetDlgItem(input, kIdInputText), GWL_STYLE) & ES_PASSWORD) << "set as typed";
+  SetControlText(input, kIdInputText, password);
   PostMessageW(input, WM_COMMAND, IDOK, 0);
-  EXPECT_EQ(Reply(program.Pid(), IDOK), "记录已更新，请牢记密码：开门 pw");
+  EXPECT_EQ(Reply(program.Pid(), IDOK), "记录已更新，请牢记密码：" + password);
   EXPECT_TRUE(WaitFor([&] { return IsChecked(settings, kPasswordBox); }));
   PostMessageW(main, WM_CLOSE, 0, 0);
   ASSERT_EQ(program.WaitExit(5000), 0u);
+}
+
+TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
+  ASSERT_TRUE(test::RunningUnderWine());
+  ProgramUnderTest program;
+  StoreAPassword(program, "开门 pw");
   const std::wstring file = program.ConfigRoot() + L"\\" + Widen(kPasswordFileName);
   EXPECT_EQ(test::ReadFileW(file).find("开门"), std::string::npos);
 
@@ -147,7 +153,7 @@ TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
   AnswerPassword(program.Pid(), "开门");
   EXPECT_EQ(Reply(program.Pid(), IDOK), "密码错误！");
   AnswerPassword(program.Pid(), "开门 pw");
-  main = program.MainWindow();
+  HWND main = program.MainWindow();
   ASSERT_TRUE(main);
 
   // Hidden to the tray, it asks again before it shows; a wrong answer leaves it hidden.
@@ -165,7 +171,7 @@ TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
 
   // Unticking asks for it, then clears it.
   ChooseCommand(main, kCmdSettings);
-  settings = WaitWindow(program.Pid(), L"系统设置");
+  HWND settings = WaitWindow(program.Pid(), L"系统设置");
   ASSERT_TRUE(settings);
   EXPECT_TRUE(IsChecked(settings, kPasswordBox));
   ClickButton(settings, kPasswordBox);
@@ -179,21 +185,7 @@ TEST(ResidentE2E, PasswordAskedBeforeTheWindowShows) {
 TEST(ResidentE2E, ThreeWrongPasswordsEndTheStartAndADamagedFileLocksNobodyOut) {
   ASSERT_TRUE(test::RunningUnderWine());
   ProgramUnderTest program;
-  // A password stored by the program itself, taken from a first run.
-  program.Start();
-  HWND main = program.MainWindow();
-  ASSERT_TRUE(main);
-  ChooseCommand(main, kCmdSettings);
-  HWND settings = WaitWindow(program.Pid(), L"系统设置");
-  ASSERT_TRUE(settings);
-  ClickButton(settings, kPasswordBox);
-  HWND input = WaitWindow(program.Pid(), L"安全密码");
-  ASSERT_TRUE(input);
-  SetControlText(input, kIdInputText, "pw");
-  PostMessageW(input, WM_COMMAND, IDOK, 0);
-  Reply(program.Pid(), IDOK);
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  ASSERT_EQ(program.WaitExit(5000), 0u);
+  StoreAPassword(program, "pw");
 
   program.Start();
   for (int i = 0; i < 3; ++i) {
@@ -207,7 +199,7 @@ TEST(ResidentE2E, ThreeWrongPasswordsEndTheStartAndADamagedFileLocksNobodyOut) {
     test::WriteFileW(file, damaged);
     program.Start();
     EXPECT_NE(Reply(program.Pid(), IDOK).find("已损坏"), std::string::npos);
-    main = program.MainWindow();
+    HWND main = program.MainWindow();
     ASSERT_TRUE(main);
     PostMessageW(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(program.WaitExit(5000), 0u);
