@@ -84,6 +84,11 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return true;
     case WM_COPYDATA: result = TakeSwitchRequest(*reinterpret_cast<const COPYDATASTRUCT*>(lp)); return true;
     case kSwitchMessage: RunSwitchRequest(); return true;
+    case kSizeMessage: {
+      const std::unique_ptr<SizeAnswer> answer = SizeWorker::Take(lp);
+      sizes_.Accept(rows_, answer->job, answer->bytes);
+      return true;
+    }
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
       if (LOWORD(lp) == WM_RBUTTONUP) PopUp(BuildTrayMenu(rows_));
@@ -92,6 +97,8 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       if (wp == kTrayRetryTimer) TryTrayIcon();
       return true;
     case WM_DESTROY:
+      sizeWorker_.Stop();
+      sizeWorker_.DropPosted(Handle());
       KillTimer(Handle(), kTrayRetryTimer);
       RemoveTrayIcon();
       PostQuitMessage(0);
@@ -132,10 +139,7 @@ bool MainWindow::OnCreate() {
   // A switch or restore cut off last time is put back first, so the list shows what the
   // keys then hold.
   FinishCutOffStep(ops_, paths_.ConfigRoot());
-  {
-    WaitCursor busy;
-    context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_);
-  }
+  context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_, sizes_);
   StartStartupVisit(site_);
   if (startSwitch_) {
     switchRequests_.push_back(*startSwitch_);
@@ -161,24 +165,20 @@ void MainWindow::OnCommand(int command, int /*code*/) {
     case kCmdVersion: ops_.ShowMessage(kVersionMessage, Buttons::Ok); break;
     case kCmdContact: ops_.ShellOpen("open", kContactLink); break;
     case kCmdWebsite: ops_.ShellOpen("open", site_); break;
-    case kCmdRefresh: {
-      WaitCursor busy;
-      RefreshDisplay(rows_, ops_);
-      break;
-    }
+    case kCmdRefresh: RefreshDisplay(rows_, ops_, sizes_); break;
     case kCmdSearch: search_.OpenOnce(); break;
     case kCmdEnterDesktop: {
       WaitCursor busy;
-      SwitchToProfile(rows_, ops_, paths_.runDir);
+      SwitchToProfile(rows_, ops_, paths_.runDir, sizes_);
       break;
     }
     case kCmdRestartShell: ShellRestart(ops_); break;
     case kCmdRestore: restore_.OpenOnce(); break;
-    case kCmdExactRestore: RestoreFromBackup(ops_, rows_, paths_.ConfigRoot()); break;
+    case kCmdExactRestore: RestoreFromBackup(ops_, rows_, sizes_, paths_.ConfigRoot()); break;
     default:
       if (command >= kCmdTrayRowFirst && command - kCmdTrayRowFirst < rows_.RowCount()) {
         WaitCursor busy;
-        SwitchToRow(rows_, ops_, paths_.runDir, command - kCmdTrayRowFirst);
+        SwitchToRow(rows_, ops_, paths_.runDir, sizes_, command - kCmdTrayRowFirst);
       }
   }
 }
@@ -186,7 +186,7 @@ void MainWindow::OnCommand(int command, int /*code*/) {
 void MainWindow::OnNotify(const NMHDR& header) {
   if (header.idFrom != kIdList) return;
   if (header.code == NM_RCLICK) PopUp(BuildPopupMenu(kListMenu));
-  if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir);
+  if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir, sizes_);
   if (header.code == LVN_GETINFOTIPW)
     rows_.FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
 }
@@ -256,7 +256,7 @@ void MainWindow::RunSwitchRequest() {
   const std::string title = std::move(switchRequests_.front());
   switchRequests_.pop_front();
   WaitCursor busy;
-  SwitchToTitle(rows_, ops_, paths_.runDir, title);
+  SwitchToTitle(rows_, ops_, paths_.runDir, sizes_, title);
 }
 
 void MainWindow::ConfirmExit() {
