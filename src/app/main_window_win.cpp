@@ -36,8 +36,6 @@ constexpr ControlSpec kControls[] = {
 // The title depends on the system and is set as the window is created.
 constexpr WindowDesign kDesign{kMainWindowClass, nullptr, 505, 283, kControls, 50, 50};
 
-// A switch request handed over by a later start: the title's UTF-8 bytes.
-constexpr ULONG_PTR kSwitchRequestTag = 0x56535754;
 constexpr DWORD kSwitchRequestLimit = 64 * 1024;
 
 constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=velkor-soft&Menu=yes";

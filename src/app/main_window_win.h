@@ -29,7 +29,9 @@ namespace velkor {
 inline constexpr wchar_t kMainWindowClass[] = L"VelkorMainWindow";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kSwitchMessage = WM_APP + 2;  // runs the oldest waiting switch request
-inline constexpr UINT kSizeMessage = WM_APP + 3;    // a row's size, measured by the worker
+// WM_COPYDATA from a later start: switch to the profile with this title (UTF-8 bytes).
+inline constexpr ULONG_PTR kSwitchRequestTag = 0x56535754;
+inline constexpr UINT kSizeMessage = WM_APP + 3;  // a row's size, measured by the worker
 
 // "托盘菜单" with one item per row above its own items, the desktop in use checked.
 UniqueMenu BuildTrayMenu(const RowList& rows);
