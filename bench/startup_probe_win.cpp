@@ -5,6 +5,7 @@
 //   startup_probe --catalogue FILE DESKTOP...   writes a catalogue of these desktops
 //   startup_probe EXE TITLE                     runs and measures; TITLE is switched to
 #include <windows.h>
+#include <commctrl.h>
 
 #include <algorithm>
 #include <atomic>
@@ -113,6 +114,9 @@ int wmain(int argc, wchar_t** argv) {
   // Sizes arrive after the window shows: the phase lasts until they may all have come.
   Sleep(2000);
   std::printf("visible %.1f\nstartup %.1f\n", visible, watch.TakeLongest());
+  // The figures mean something only when the list holds the profiles.
+  HWND list = FindWindowExW(main, nullptr, L"SysListView32", nullptr);
+  std::printf("rows %d\n", static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
 
   PostMessageW(main, WM_COMMAND, kCmdRefresh, 0);
   Sleep(2000);
