@@ -29,6 +29,7 @@ class NoRows : public RowList {
   std::string Cell(int, int) const override { return {}; }
   void SetCell(int, int, const std::string&) override {}
   CatalogueRow Row(int) const override { return {}; }
+  uint64_t RowId(int) const override { return 0; }
   int AppendRow(const CatalogueRow&) override { return -1; }
   void DeleteRow(int) override {}
   void Clear() override {}

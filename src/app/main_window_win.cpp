@@ -38,8 +38,6 @@ constexpr ControlSpec kControls[] = {
 // The title depends on the system and is set as the window is created.
 constexpr WindowDesign kDesign{kMainWindowClass, nullptr, 505, 283, kControls, 50, 50};
 
-// A switch request handed over by a later start: the title's UTF-8 bytes.
-constexpr ULONG_PTR kSwitchRequestTag = 0x56535754;
 constexpr DWORD kSwitchRequestLimit = 64 * 1024;
 
 constexpr char kContactLink[] = "tencent://Message/?Uin=80012345&websiteName=velkor-soft&Menu=yes";
@@ -91,6 +89,11 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_NOTIFY: OnNotify(*reinterpret_cast<const NMHDR*>(lp)); return true;
     case WM_COPYDATA: result = TakeSwitchRequest(*reinterpret_cast<const COPYDATASTRUCT*>(lp)); return true;
     case kSwitchMessage: RunSwitchRequest(); return true;
+    case kSizeMessage: {
+      const std::unique_ptr<SizeAnswer> answer = SizeWorker::Take(lp);
+      sizes_.Accept(rows_, answer->job, answer->bytes);
+      return true;
+    }
     case kTrayMessage:
       if (LOWORD(lp) == WM_LBUTTONDBLCLK) Show();
       if (LOWORD(lp) == WM_RBUTTONUP) PopUp(BuildTrayMenu(rows_));
@@ -99,6 +102,8 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
       if (wp == kTrayRetryTimer) TryTrayIcon();
       return true;
     case WM_DESTROY:
+      sizeWorker_.Stop();
+      sizeWorker_.DropPosted(Handle());
       KillTimer(Handle(), kTrayRetryTimer);
       RemoveTrayIcon();
       PostQuitMessage(0);
@@ -147,10 +152,7 @@ bool MainWindow::OnCreate() {
   // A switch or restore cut off last time is put back first, so the list shows what the
   // keys then hold.
   FinishCutOffStep(ops_, paths_.ConfigRoot());
-  {
-    WaitCursor busy;
-    context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_);
-  }
+  context_.catalogueFileKept = !StartupFill(rows_, paths_.CatalogueFile(), ops_, sizes_);
   StartStartupVisit(site_);
   return true;
 }
@@ -172,24 +174,20 @@ void MainWindow::OnCommand(int command, int /*code*/) {
     case kCmdVersion: ops_.ShowMessage(kVersionMessage, Buttons::Ok); break;
     case kCmdContact: ops_.ShellOpen("open", kContactLink); break;
     case kCmdWebsite: ops_.ShellOpen("open", site_); break;
-    case kCmdRefresh: {
-      WaitCursor busy;
-      RefreshDisplay(rows_, ops_);
-      break;
-    }
+    case kCmdRefresh: RefreshDisplay(rows_, ops_, sizes_); break;
     case kCmdSearch: search_.OpenOnce(); break;
     case kCmdEnterDesktop: {
       WaitCursor busy;
-      SwitchToProfile(rows_, ops_, paths_.runDir);
+      SwitchToProfile(rows_, ops_, paths_.runDir, sizes_);
       break;
     }
     case kCmdRestartShell: ShellRestart(ops_); break;
     case kCmdRestore: restore_.OpenOnce(); break;
-    case kCmdExactRestore: RestoreFromBackup(ops_, rows_, paths_.ConfigRoot()); break;
+    case kCmdExactRestore: RestoreFromBackup(ops_, rows_, sizes_, paths_.ConfigRoot()); break;
     default:
       if (command >= kCmdTrayRowFirst && command - kCmdTrayRowFirst < rows_.RowCount()) {
         WaitCursor busy;
-        SwitchToRow(rows_, ops_, paths_.runDir, command - kCmdTrayRowFirst);
+        SwitchToRow(rows_, ops_, paths_.runDir, sizes_, command - kCmdTrayRowFirst);
       }
   }
 }
@@ -197,7 +195,7 @@ void MainWindow::OnCommand(int command, int /*code*/) {
 void MainWindow::OnNotify(const NMHDR& header) {
   if (header.idFrom != kIdList) return;
   if (header.code == NM_RCLICK) PopUp(BuildPopupMenu(kListMenu));
-  if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir);
+  if (header.code == NM_DBLCLK) SwitchOnDoubleClick(rows_, ops_, paths_.runDir, sizes_);
   if (header.code == LVN_GETINFOTIPW)
     rows_.FillInfoTip(*reinterpret_cast<NMLVGETINFOTIPW*>(const_cast<NMHDR*>(&header)));
 }
@@ -277,7 +275,7 @@ void MainWindow::RunSwitchRequest() {
   const std::string title = std::move(switchRequests_.front());
   switchRequests_.pop_front();
   WaitCursor busy;
-  SwitchToTitle(rows_, ops_, paths_.runDir, title);
+  SwitchToTitle(rows_, ops_, paths_.runDir, sizes_, title);
 }
 
 void MainWindow::ConfirmExit() {

@@ -14,8 +14,10 @@
 #include "app/startup.h"
 #include "catalogue/catalogue_context.h"
 #include "catalogue/creation_window_win.h"
+#include "catalogue/folder_sizes.h"
 #include "catalogue/list_view_rows_win.h"
 #include "catalogue/properties_window_win.h"
+#include "catalogue/size_worker_win.h"
 #include "platform/designed_window_win.h"
 #include "platform/platform_ops.h"
 #include "switching/restore_window_win.h"
@@ -27,6 +29,9 @@ namespace velkor {
 inline constexpr wchar_t kMainWindowClass[] = L"VelkorMainWindow";
 inline constexpr UINT kTrayMessage = WM_APP + 1;
 inline constexpr UINT kSwitchMessage = WM_APP + 2;  // runs the oldest waiting switch request
+// WM_COPYDATA from a later start: switch to the profile with this title (UTF-8 bytes).
+inline constexpr ULONG_PTR kSwitchRequestTag = 0x56535754;
+inline constexpr UINT kSizeMessage = WM_APP + 3;  // a row's size, measured by the worker
 
 // "托盘菜单" with one item per row above its own items, the desktop in use checked.
 UniqueMenu BuildTrayMenu(const RowList& rows);
@@ -70,6 +75,8 @@ class MainWindow : public DesignedWindow {
   std::string site_;
   ListViewRows rows_;
   CatalogueContext context_;
+  SizeWorker sizeWorker_{ops_, kSizeMessage};
+  FolderSizes sizes_{[this](const std::vector<SizeJob>& jobs) { sizeWorker_.Replace(Handle(), jobs); }};
   bool asking_ = false;  // a password question is open
   std::optional<std::string> startSwitch_;
   std::deque<std::string> switchRequests_;  // titles, run one by one from the message loop
@@ -82,7 +89,7 @@ class MainWindow : public DesignedWindow {
   SettingsWindow settings_{ops_, paths_.ExecutablePath(), paths_.ConfigRoot()};
   ClassificationWindow classification_{context_};
   SearchWindow search_{context_};
-  RestoreWindow restore_{context_};
+  RestoreWindow restore_{context_, sizes_};
 };
 
 }  // namespace velkor

@@ -15,14 +15,15 @@ std::vector<TrayRowItem> TrayRowItems(const RowList& rows) {
   return items;
 }
 
-void SwitchToRow(RowList& rows, PlatformOps& ops, const std::string& runDir, int row) {
+void SwitchToRow(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes, int row) {
   rows.Select(row);
-  SwitchToProfile(rows, ops, runDir);
+  SwitchToProfile(rows, ops, runDir, sizes);
 }
 
-void SwitchToTitle(RowList& rows, PlatformOps& ops, const std::string& runDir, const std::string& title) {
+void SwitchToTitle(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes,
+                   const std::string& title) {
   for (int row = 0; row < rows.RowCount(); ++row)
-    if (rows.Cell(row, kColTitle) == title) return SwitchToRow(rows, ops, runDir, row);
+    if (rows.Cell(row, kColTitle) == title) return SwitchToRow(rows, ops, runDir, sizes, row);
   ops.ShowMessage(kNoSuchDesktop + title, Buttons::Ok);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/folder_sizes.h"
 #include "catalogue/row_list.h"
 #include "platform/platform_ops.h"
 
@@ -20,9 +21,10 @@ struct TrayRowItem {
 std::vector<TrayRowItem> TrayRowItems(const RowList& rows);
 
 // Selects the row and switches to it, as "进入桌面" does.
-void SwitchToRow(RowList& rows, PlatformOps& ops, const std::string& runDir, int row);
+void SwitchToRow(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes, int row);
 
 // Switches to the first row with exactly this title; says so when there is none.
-void SwitchToTitle(RowList& rows, PlatformOps& ops, const std::string& runDir, const std::string& title);
+void SwitchToTitle(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes,
+                   const std::string& title);
 
 }  // namespace velkor

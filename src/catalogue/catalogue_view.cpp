@@ -5,12 +5,9 @@
 namespace velkor {
 namespace {
 
-void MeasureRow(RowList& list, int row, PlatformOps& ops) {
-  list.SetCell(row, kColSize, SizeText(ops.FolderSize(list.Cell(row, kColPath))));
-}
-
-const char* StateOf(const RowList& list, int row, const DesktopsInUse& inUse) {
-  return RunningStateOf(list.Cell(row, kColPath), inUse);
+void MarkRowInUse(RowList& list, PlatformOps& ops) {
+  const DesktopsInUse inUse = ReadDesktopsInUse(ops);
+  for (int r = 0; r < list.RowCount(); ++r) list.SetCell(r, kColState, RunningStateOf(list.Cell(r, kColPath), inUse));
 }
 
 // A catalogue that could not be loaded is never overwritten: it is renamed to a free
@@ -35,8 +32,6 @@ bool KeepUnloadableAside(PlatformOps& ops, const std::string& file, LoadOutcome 
 
 }  // namespace
 
-std::string SizeText(uint64_t bytes) { return std::to_string(bytes / 1048576) + " MB"; }
-
 std::string DesktopInUse(PlatformOps& ops) {
   return ops.ReadRegText(RegRoot::CurrentUser, std::string(kShellFoldersKey) + "\\Desktop");
 }
@@ -50,33 +45,27 @@ const char* RunningStateOf(const std::string& desktopPath, const DesktopsInUse& 
   return desktopPath == inUse.shellFolders && desktopPath == inUse.userShellFolders ? kStateRunning : kStateIdle;
 }
 
-bool StartupFill(RowList& list, const std::string& catalogueFile, PlatformOps& ops) {
-  const DesktopsInUse inUse = ReadDesktopsInUse(ops);
+bool StartupFill(RowList& list, const std::string& catalogueFile, PlatformOps& ops, FolderSizes& sizes) {
   bool writable = true;
   if (ops.Exists(catalogueFile)) {
     uint32_t readError = 0;
     const LoadOutcome loaded = LoadCatalogue(list, catalogueFile, ops, &readError);
     writable = KeepUnloadableAside(ops, catalogueFile, loaded, readError);
   }
-  for (int r = 0; r < list.RowCount(); ++r) {
-    MeasureRow(list, r, ops);
-    list.SetCell(r, kColState, StateOf(list, r, inUse));
-  }
+  MarkRowInUse(list, ops);
+  sizes.MeasureFrom(list, 0);
   return writable;
 }
 
-void RunningStateRefresh(RowList& list, PlatformOps& ops) {
-  const DesktopsInUse inUse = ReadDesktopsInUse(ops);
-  for (int r = 0; r < list.RowCount(); ++r) {
-    // The first row keeps its size: only its state is refreshed here.
-    if (r > 0) MeasureRow(list, r, ops);
-    list.SetCell(r, kColState, StateOf(list, r, inUse));
-  }
+void RunningStateRefresh(RowList& list, PlatformOps& ops, FolderSizes& sizes) {
+  MarkRowInUse(list, ops);
+  // The first row keeps its size: only its state is refreshed here.
+  sizes.MeasureFrom(list, 1);
 }
 
-void RefreshDisplay(RowList& list, PlatformOps& ops) {
-  for (int r = 0; r < list.RowCount(); ++r) MeasureRow(list, r, ops);
-  RunningStateRefresh(list, ops);
+void RefreshDisplay(RowList& list, PlatformOps& ops, FolderSizes& sizes) {
+  MarkRowInUse(list, ops);
+  sizes.MeasureFrom(list, 0);
 }
 
 }  // namespace velkor

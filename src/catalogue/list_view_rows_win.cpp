@@ -69,8 +69,12 @@ CatalogueRow ListViewRows::Row(int row) const {
     out.itemValue = static_cast<int32_t>(item.lParam);
     out.indent = item.iIndent;
   }
-  if (row >= 0 && static_cast<size_t>(row) < tips_.size()) out.tip = Narrow(tips_[row]);
+  if (row >= 0 && static_cast<size_t>(row) < extras_.size()) out.tip = Narrow(extras_[row].tip);
   return out;
+}
+
+uint64_t ListViewRows::RowId(int row) const {
+  return row >= 0 && static_cast<size_t>(row) < extras_.size() ? extras_[row].id : 0;
 }
 
 int ListViewRows::AppendRow(const CatalogueRow& row) {
@@ -83,26 +87,27 @@ int ListViewRows::AppendRow(const CatalogueRow& row) {
   item.iIndent = row.indent;
   const int index = ListView_InsertItem(list_, &item);
   if (index < 0) return index;
-  tips_.insert(tips_.begin() + std::min<size_t>(index, tips_.size()), Widen(row.tip));
+  extras_.insert(extras_.begin() + std::min<size_t>(index, extras_.size()), Extra{Widen(row.tip), ++lastId_});
   for (size_t c = 1; c < row.cells.size(); ++c) SetCell(index, static_cast<int>(c), row.cells[c]);
   return index;
 }
 
 void ListViewRows::DeleteRow(int row) {
-  if (ListView_DeleteItem(list_, row) && row >= 0 && static_cast<size_t>(row) < tips_.size())
-    tips_.erase(tips_.begin() + row);
+  if (ListView_DeleteItem(list_, row) && row >= 0 && static_cast<size_t>(row) < extras_.size())
+    extras_.erase(extras_.begin() + row);
 }
 
 void ListViewRows::Clear() {
   ListView_DeleteAllItems(list_);
-  tips_.clear();
+  extras_.clear();
 }
 
 void ListViewRows::FillInfoTip(NMLVGETINFOTIPW& request) const {
   if (!request.pszText || request.cchTextMax <= 0) return;
   // An empty tip shows none, not the row's own text.
-  const std::wstring tip =
-      request.iItem >= 0 && static_cast<size_t>(request.iItem) < tips_.size() ? tips_[request.iItem] : std::wstring();
+  const std::wstring tip = request.iItem >= 0 && static_cast<size_t>(request.iItem) < extras_.size()
+                               ? extras_[request.iItem].tip
+                               : std::wstring();
   const size_t n = std::min(tip.size(), static_cast<size_t>(request.cchTextMax - 1));
   tip.copy(request.pszText, n);
   request.pszText[n] = L'\0';

@@ -21,6 +21,7 @@ class ListViewRows : public RowList {
   std::string Cell(int row, int column) const override;
   void SetCell(int row, int column, const std::string& text) override;
   CatalogueRow Row(int row) const override;
+  uint64_t RowId(int row) const override;
   int AppendRow(const CatalogueRow& row) override;
   void DeleteRow(int row) override;
   void Clear() override;
@@ -32,9 +33,14 @@ class ListViewRows : public RowList {
 
  private:
   HWND list_;
-  // The rows' hover tips, by row. The list view keeps no tip text of its own; every
-  // row enters through AppendRow and leaves through DeleteRow or Clear.
-  std::vector<std::wstring> tips_;
+  // What the list view keeps for no row, by row: hover tip and identity. Every row
+  // enters through AppendRow and leaves through DeleteRow or Clear.
+  struct Extra {
+    std::wstring tip;
+    uint64_t id;
+  };
+  std::vector<Extra> extras_;
+  uint64_t lastId_ = 0;
 };
 
 // The main list's columns: heading and alignment; their designed widths, scaled.

@@ -33,6 +33,8 @@ class RowList {
   virtual std::string Cell(int row, int column) const = 0;
   virtual void SetCell(int row, int column, const std::string& text) = 0;
   virtual CatalogueRow Row(int row) const = 0;
+  // Stays with the row while it exists and is never given to another row; 0 for none.
+  virtual uint64_t RowId(int row) const = 0;
   // Appends a row (missing cells empty) and returns its index.
   virtual int AppendRow(const CatalogueRow& row) = 0;
   virtual void DeleteRow(int row) = 0;

@@ -2,7 +2,9 @@
 // the Win32 implementation converts at the API call. Tests use a scriptable fake.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,8 +120,9 @@ class PlatformOps {
   virtual OpResult ShellOpen(const std::string& verb, const std::string& file) = 0;
 
   // Total bytes of every file below `path`; reparse points are not followed and
-  // unreadable sub-folders are skipped. A missing folder measures 0.
-  virtual uint64_t FolderSize(const std::string& path) = 0;
+  // unreadable sub-folders are skipped. A missing folder measures 0. Nothing once `stop`
+  // is set: it is read between entries, so a long walk ends at once.
+  virtual std::optional<uint64_t> FolderSize(const std::string& path, const std::atomic<bool>& stop) = 0;
   // Creation date in local time; the zero date (30 Dec 1899) when it cannot be read.
   virtual DateTime FolderCreationDate(const std::string& path) = 0;
 

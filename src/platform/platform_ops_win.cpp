@@ -63,7 +63,7 @@ bool IsDots(const wchar_t* name) { return wcscmp(name, L".") == 0 || wcscmp(name
 // must not be able to exhaust the stack. Names are extended-length ("\\?\") so the
 // system takes "a." and "a " literally instead of trimming them to a neighbour's name.
 
-uint64_t SizeOfTree(const std::wstring& top) {
+std::optional<uint64_t> SizeOfTree(const std::wstring& top, const std::atomic<bool>& stop) {
   uint64_t total = 0;
   std::vector<std::wstring> pending{top};
   while (!pending.empty()) {
@@ -73,6 +73,7 @@ uint64_t SizeOfTree(const std::wstring& top) {
     UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &fd));
     if (!find) continue;  // unreadable: skipped, the rest still counts
     do {
+      if (stop.load(std::memory_order_relaxed)) return std::nullopt;
       if (IsDots(fd.cFileName)) continue;
       if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         // A junction or symbolic link belongs to another tree: not followed.
@@ -284,10 +285,10 @@ OpResult Win32PlatformOps::ShellOpen(const std::string& verb, const std::string&
   return result > 32 ? OpResult{} : Refused(L"ShellExecuteW", v, target);
 }
 
-uint64_t Win32PlatformOps::FolderSize(const std::string& path) {
+std::optional<uint64_t> Win32PlatformOps::FolderSize(const std::string& path, const std::atomic<bool>& stop) {
   if (path.empty()) return 0;
   const std::wstring folder = ExtendedFullPath(path);
-  return folder.empty() ? 0 : SizeOfTree(folder);
+  return folder.empty() ? 0 : SizeOfTree(folder, stop);
 }
 
 DateTime Win32PlatformOps::FolderCreationDate(const std::string& path) {

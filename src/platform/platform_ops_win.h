@@ -32,7 +32,7 @@ class Win32PlatformOps : public PlatformOps {
   std::vector<ProcessEntry> ProcessList() override;
   OpResult EndProcess(uint32_t id) override;
   OpResult ShellOpen(const std::string& verb, const std::string& file) override;
-  uint64_t FolderSize(const std::string& path) override;
+  std::optional<uint64_t> FolderSize(const std::string& path, const std::atomic<bool>& stop) override;
   DateTime FolderCreationDate(const std::string& path) override;
   OpResult MakeDirectory(const std::string& path) override;
   PathState Inspect(const std::string& path) override;

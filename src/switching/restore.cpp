@@ -70,7 +70,8 @@ RegWritePlan RestorePlan(const std::string& name, OsGeneration generation, const
   return plan;
 }
 
-void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, const std::string& name, const AppPaths& paths) {
+void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, FolderSizes& sizes, const std::string& name,
+                            const AppPaths& paths) {
   if (ops.ShowMessage(kAskRestore, Buttons::OkCancel) != kOk) return;
   // These fixed texts replace the user's own values too: they are kept first.
   if (!KeepTheWayBack(ops, paths)) return;
@@ -80,7 +81,7 @@ void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, const std::string& 
       ApplyRegWrites(ops, RestorePlan(name, generation, FolderTestOf(ops)), StepRecord{paths.ConfigRoot(), "还原设置"});
   if (!result.ok) ShellRestart(ops);  // nothing was written
   ops.ShowMessage(result.ok ? std::string(kRestoreDone) : StepRefusedText("还原", result), Buttons::Ok);
-  RunningStateRefresh(rows, ops);
+  RunningStateRefresh(rows, ops, sizes);
 }
 
 }  // namespace velkor

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "catalogue/folder_sizes.h"
 #include "catalogue/program_paths.h"
 #include "catalogue/row_list.h"
 #include "platform/platform_ops.h"
@@ -22,6 +23,7 @@ RegWritePlan RestorePlan(const std::string& name, OsGeneration generation, const
 
 // Asks, keeps the user's own values unless a backup exists, ends the shell, writes the
 // defaults, reports and refreshes the list.
-void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, const std::string& name, const AppPaths& paths);
+void RestoreOriginalFolders(PlatformOps& ops, RowList& rows, FolderSizes& sizes, const std::string& name,
+                            const AppPaths& paths);
 
 }  // namespace velkor

@@ -19,7 +19,8 @@ constexpr WindowDesign kDesign{kRestoreWindowClass, L"还原到系统原来的�
 
 }  // namespace
 
-RestoreWindow::RestoreWindow(CatalogueContext& context) : SecondaryWindow(kDesign), context_(context) {}
+RestoreWindow::RestoreWindow(CatalogueContext& context, FolderSizes& sizes)
+    : SecondaryWindow(kDesign), context_(context), sizes_(sizes) {}
 
 void RestoreWindow::OnCreated() {
   // The logon name replaces the designed text; it is empty when it cannot be read.
@@ -29,7 +30,7 @@ void RestoreWindow::OnCreated() {
 
 void RestoreWindow::OnCommand(int id, int code) {
   if (id == kIdRestoreButton && code == BN_CLICKED)
-    RestoreOriginalFolders(context_.ops, context_.rows, Text(kIdRestoreAccount), context_.paths);
+    RestoreOriginalFolders(context_.ops, context_.rows, sizes_, Text(kIdRestoreAccount), context_.paths);
 }
 
 }  // namespace velkor

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "catalogue/catalogue_context.h"
+#include "catalogue/folder_sizes.h"
 #include "platform/secondary_window_win.h"
 
 namespace velkor {
@@ -12,7 +13,7 @@ inline constexpr wchar_t kRestoreWindowClass[] = L"VelkorRestoreWindow";
 
 class RestoreWindow : public SecondaryWindow {
  public:
-  explicit RestoreWindow(CatalogueContext& context);
+  RestoreWindow(CatalogueContext& context, FolderSizes& sizes);
 
  protected:
   void OnCreated() override;
@@ -20,6 +21,7 @@ class RestoreWindow : public SecondaryWindow {
 
  private:
   CatalogueContext& context_;
+  FolderSizes& sizes_;
 };
 
 }  // namespace velkor

@@ -189,7 +189,7 @@ RegChangePlan ExactRestorePlan(const ShellFolderSnapshot& backup, const ShellFol
   return plan;
 }
 
-void RestoreFromBackup(PlatformOps& ops, RowList& rows, const std::string& configRoot) {
+void RestoreFromBackup(PlatformOps& ops, RowList& rows, FolderSizes& sizes, const std::string& configRoot) {
   const LoadedBackup loaded = LoadBackup(ops, configRoot);
   if (!loaded.backup) {
     ops.ShowMessage(kNoBackup, Buttons::Ok);
@@ -210,7 +210,7 @@ void RestoreFromBackup(PlatformOps& ops, RowList& rows, const std::string& confi
   }
   ShellRestart(ops);
   ops.ShowMessage(result.ok ? ChangesText(plan) : StepRefusedText("还原", result), Buttons::Ok);
-  RunningStateRefresh(rows, ops);
+  RunningStateRefresh(rows, ops, sizes);
 }
 
 }  // namespace velkor

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/folder_sizes.h"
 #include "catalogue/program_paths.h"
 #include "catalogue/row_list.h"
 #include "catalogue/shell_folder_backup.h"
@@ -39,6 +40,6 @@ RegChangePlan ExactRestorePlan(const ShellFolderSnapshot& backup, const ShellFol
 
 // "还原到切换前的文件夹": asks, ends the shell, writes the backup back as one step,
 // starts the shell again, reports and refreshes the list.
-void RestoreFromBackup(PlatformOps& ops, RowList& rows, const std::string& configRoot);
+void RestoreFromBackup(PlatformOps& ops, RowList& rows, FolderSizes& sizes, const std::string& configRoot);
 
 }  // namespace velkor

@@ -68,7 +68,7 @@ RegWritePlan SwitchPlan(const std::string& desktopPath, const std::string& profi
   return plan;
 }
 
-void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir) {
+void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes) {
   const std::vector<ProcessEntry> snapshot = ops.ProcessList();
   const int selected = rows.Selected();
   const std::string path = rows.Cell(selected, kColPath);
@@ -97,7 +97,7 @@ void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir)
   const RegStepResult step = ApplyRegStep(
       ops, SwitchPlan(path, paths.ProfilesRoot(), [&ops](const std::string& folder) { return IsFolder(ops, folder); }),
       StepRecord{paths.ConfigRoot(), "切换桌面"});
-  rows.SetCell(selected, kColSize, SizeText(ops.FolderSize(path)));
+  sizes.MeasureRow(rows, selected);
   if (!step.ok) {
     // Never a half switch: the values are back as they were, so the shell may come back too.
     ShellRestart(ops);
@@ -111,10 +111,10 @@ void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir)
       RunningStateOf(path, ReadDesktopsInUse(ops)) == std::string(kStateRunning) ? kStateRunning : kStateLoadError);
 }
 
-void SwitchOnDoubleClick(RowList& rows, PlatformOps& ops, const std::string& runDir) {
+void SwitchOnDoubleClick(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes) {
   if (rows.Cell(rows.Selected(), kColState) == kStateRunning && ops.ShowMessage(kAskReload, Buttons::OkCancel) != kOk)
     return;
-  SwitchToProfile(rows, ops, runDir);
+  SwitchToProfile(rows, ops, runDir, sizes);
 }
 
 }  // namespace velkor

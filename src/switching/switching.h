@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "catalogue/folder_sizes.h"
 #include "catalogue/row_list.h"
 #include "platform/platform_ops.h"
 #include "switching/shell_folders.h"
@@ -22,9 +23,9 @@ RegWritePlan SwitchPlan(const std::string& desktopPath, const std::string& profi
 // directory opened; nothing else changes then. The user's own values are kept before
 // the first change, and the values are written as one step: a refused write puts back
 // what was written, starts the shell again and says which value was refused.
-void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir);
+void SwitchToProfile(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes);
 
 // The list's double click: asks first when the selected row is the desktop in use.
-void SwitchOnDoubleClick(RowList& rows, PlatformOps& ops, const std::string& runDir);
+void SwitchOnDoubleClick(RowList& rows, PlatformOps& ops, const std::string& runDir, FolderSizes& sizes);
 
 }  // namespace velkor

@@ -137,6 +137,12 @@ DWORD ProgramUnderTest::WaitExit(DWORD ms) {
   return code;
 }
 
+std::vector<std::vector<std::string>> RowsOnceEqual(HWND list, const std::vector<std::vector<std::string>>& expected) {
+  const int columns = expected.empty() ? 0 : static_cast<int>(expected[0].size());
+  WaitFor([&] { return ReadRows(list, columns) == expected; });
+  return ReadRows(list, columns);
+}
+
 std::vector<std::vector<std::string>> ReadRows(HWND list, int columns) {
   std::vector<std::vector<std::string>> rows;
   constexpr SIZE_T kText = 1024;

@@ -56,6 +56,9 @@ class ProgramUnderTest {
 
 // Every row of a list view of another process, as texts of `columns` columns.
 std::vector<std::vector<std::string>> ReadRows(HWND list, int columns);
+// The rows once they equal `expected`, or as they are when waiting ends: the sizes come
+// later than the rest.
+std::vector<std::vector<std::string>> RowsOnceEqual(HWND list, const std::vector<std::vector<std::string>>& expected);
 
 // A top-level window of the process with that class and title (nullptr: any).
 HWND FindWindowOf(DWORD pid, const wchar_t* cls, const wchar_t* title);

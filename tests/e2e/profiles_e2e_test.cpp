@@ -217,6 +217,11 @@ TEST(ProfilesOnDiskE2E, MissingFolderDateAndRunningProfileRefusal) {
   program.Start();
   HWND main = program.MainWindow();
   ASSERT_TRUE(main);
+  // The properties show the size the list has: measured by then.
+  ASSERT_TRUE(WaitFor([&] {
+    const auto rows = ReadRows(program.List(), kColumnCount);
+    return !rows.empty() && rows[0][kColSize] == "0 MB";
+  }));
 
   SelectRow(program.List(), 0);
   ChooseCommand(main, kCmdProperties);

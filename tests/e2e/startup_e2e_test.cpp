@@ -38,8 +38,8 @@ TEST(StartupE2E, ShowsCatalogueWithSizesAndStateThenStaysSingle) {
   // 32-bit XP run).
   EXPECT_EQ(Narrow(title), MainWindowTitle(OsGenerationOf(Win32PlatformOps().Version())));
   ASSERT_TRUE(WaitFor([&] { return ReadRows(program.List(), kColumnCount).size() == 2; }));
-  EXPECT_EQ(ReadRows(program.List(), kColumnCount),
-            (Rows{{"0", "工作", "1 MB", Narrow(a), "-"}, {"1", "游戏", "0 MB", Narrow(b), "运行中"}}));
+  const Rows measured{{"0", "工作", "1 MB", Narrow(a), "-"}, {"1", "游戏", "0 MB", Narrow(b), "运行中"}};
+  EXPECT_EQ(RowsOnceEqual(program.List(), measured), measured);
   SaveScreenshot(main, "main_window");
 
   // A second copy shows the first one's window and ends, also when the stored

@@ -262,8 +262,8 @@ TEST_F(SwitchShellE2E, DoubleClickEndsEveryShellAndPointsTheShellFoldersIntoTheP
   EXPECT_FALSE(shell.Running());
   EXPECT_TRUE(other.Running()) << "EXPLORER.EXE is not the shell";
   EXPECT_FALSE(FindWindowOf(program.Pid(), L"#32770", nullptr)) << "no question for a row not in use";
-  EXPECT_EQ(ReadRows(program.List(), kColumnCount),
-            (Rows{{"0", "工作", "1 MB", work, "运行中"}, {"1", "游戏", "0 MB", game, "-"}}));
+  const Rows switched{{"0", "工作", "1 MB", work, "运行中"}, {"1", "游戏", "0 MB", game, "-"}};
+  EXPECT_EQ(RowsOnceEqual(program.List(), switched), switched);
   const std::string root = Narrow(Root(L"工作"));
   for (const char* key : kKeys) {
     SCOPED_TRACE(key);
@@ -363,7 +363,11 @@ TEST_F(SwitchShellE2E, MissingDesktopFolderIsReportedAndNothingChanges) {
   if (folder) PostMessageW(folder, WM_CLOSE, 0, 0);
   EXPECT_TRUE(shell.Running());
   EXPECT_EQ(AllShellFolders(), before);
-  EXPECT_EQ(ReadRows(program.List(), kColumnCount)[1], (std::vector<std::string>{"1", "丢失", "0 MB", gone, "-"}));
+  const std::vector<std::string> missing{"1", "丢失", "0 MB", gone, "-"};
+  EXPECT_TRUE(WaitFor([&] {
+    const Rows rows = ReadRows(program.List(), kColumnCount);
+    return rows.size() == 2 && rows[1] == missing;
+  })) << ReadRows(program.List(), kColumnCount)[1][kColSize];
 }
 
 TEST_F(SwitchShellE2E, RefusedDesktopWriteShowsLoadError) {
@@ -484,8 +488,8 @@ class RestoreShellE2E : public ProfilesFixture {
 
   void ExpectRefreshedList() {
     EXPECT_TRUE(WaitFor([&] { return State(0) == "-"; }));
-    EXPECT_EQ(ReadRows(program.List(), kColumnCount),
-              (Rows{{"0", "工作", "1 MB", work, "-"}, {"1", "游戏", "2 MB", game, "-"}}));
+    const Rows refreshed{{"0", "工作", "1 MB", work, "-"}, {"1", "游戏", "2 MB", game, "-"}};
+    EXPECT_EQ(RowsOnceEqual(program.List(), refreshed), refreshed);
   }
 };
 

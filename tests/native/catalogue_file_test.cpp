@@ -207,12 +207,13 @@ class UnloadableCatalogueTest : public ::testing::Test {
   // Starts the program on `bytes`, then creates a profile, as a user would next.
   void StartAndCreate(const std::string& bytes) {
     ops.files[paths.CatalogueFile()] = bytes;
-    context.catalogueFileKept = !StartupFill(rows, paths.CatalogueFile(), ops);
+    context.catalogueFileKept = !StartupFill(rows, paths.CatalogueFile(), ops, sizes);
     CreateProfile(context, {"new", "", {}});
   }
   FakePlatform ops;
   MemoryRows rows;
   AppPaths paths{"C:\\app", "v.exe"};
+  FolderSizes sizes;
   CatalogueContext context{ops, rows, paths};
   const std::string root = "C:\\app\\软件配置\\桌面配置";
   const std::string threeRows = Entry(0, "0") + Entry(0, "1") + Entry(0, "2");

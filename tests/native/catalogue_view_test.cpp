@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "answer_sizes.h"
 #include "catalogue/catalogue_file.h"
 #include "fake_platform.h"
 #include "memory_rows.h"
@@ -9,16 +10,9 @@
 namespace velkor {
 namespace {
 
+using test::AnswerSizes;
 using test::FakePlatform;
 using test::MemoryRows;
-
-TEST(CatalogueView, SizeText) {
-  EXPECT_EQ(SizeText(0), "0 MB");
-  EXPECT_EQ(SizeText(1048575), "0 MB");
-  EXPECT_EQ(SizeText(1048576), "1 MB");
-  EXPECT_EQ(SizeText(6 * 1048576ull - 1), "5 MB");
-  EXPECT_EQ(SizeText(5ull << 30), "5120 MB");  // beyond 32 bits
-}
 
 class ViewTest : public ::testing::Test {
  protected:
@@ -35,10 +29,15 @@ class ViewTest : public ::testing::Test {
   }
   FakePlatform ops;
   MemoryRows rows;
+  FolderSizes sizes;
 };
 
-TEST_F(ViewTest, RefreshMeasuresAndMarksByteForByte) {
-  RefreshDisplay(rows, ops);
+TEST_F(ViewTest, RefreshMarksAtOnceAndMeasuresByteForByteLater) {
+  for (int r = 0; r < rows.RowCount(); ++r) rows.SetCell(r, kColSize, "9 MB");
+  RefreshDisplay(rows, ops, sizes);
+  for (int r = 0; r < rows.RowCount(); ++r) EXPECT_EQ(rows.Cell(r, kColSize), "---") << r;
+  EXPECT_EQ(rows.Cell(1, kColState), "运行中");
+  AnswerSizes(sizes, rows, ops);
   EXPECT_EQ(rows.Texts(), (std::vector<std::vector<std::string>>{
                               {"0", "a", "1 MB", "C:\\p\\a\\Desktop", "-"},
                               {"1", "b", "0 MB", "C:\\p\\b\\Desktop", "运行中"},
@@ -54,14 +53,16 @@ TEST_F(ViewTest, OneKeyAloneIsNoRunningDesktop) {
     rows.Clear();
     ViewTest::SetUp();
     ops.regText["HKCU\\" + std::string(key) + "\\Desktop"] = "C:\\elsewhere";
-    RefreshDisplay(rows, ops);
+    RefreshDisplay(rows, ops, sizes);
     for (int r = 0; r < rows.RowCount(); ++r) EXPECT_EQ(rows.Cell(r, kColState), "-") << r;
   }
 }
 
 TEST_F(ViewTest, RunningStateRefreshLeavesFirstRowSize) {
-  RunningStateRefresh(rows, ops);
-  EXPECT_EQ(rows.Cell(0, kColSize), "---");
+  rows.SetCell(0, kColSize, "7 MB");
+  RunningStateRefresh(rows, ops, sizes);
+  AnswerSizes(sizes, rows, ops);
+  EXPECT_EQ(rows.Cell(0, kColSize), "7 MB");
   EXPECT_EQ(rows.Cell(1, kColSize), "0 MB");
   EXPECT_EQ(rows.Cell(0, kColState), "-");
 }
@@ -69,7 +70,7 @@ TEST_F(ViewTest, RunningStateRefreshLeavesFirstRowSize) {
 TEST_F(ViewTest, NoDesktopValueMarksOnlyEmptyPaths) {
   ops.regText.clear();
   rows.AddTexts({"5", "empty", "", "", ""});
-  RefreshDisplay(rows, ops);
+  RefreshDisplay(rows, ops, sizes);
   for (int r = 0; r < 5; ++r) EXPECT_EQ(rows.Cell(r, kColState), "-");
   EXPECT_EQ(rows.Cell(5, kColState), "运行中");
 }
@@ -80,10 +81,11 @@ TEST_F(ViewTest, StartupFillLoadsWhenTheFileExists) {
   saved.AddTexts({"0", "b", "---", "C:\\p\\b\\Desktop", ""});
   ops.files["C:\\cfg\\c.dat"] = EncodeCatalogue({saved.Row(0)}, kColumnCount);
   MemoryRows list;
-  StartupFill(list, "C:\\cfg\\c.dat", ops);
+  StartupFill(list, "C:\\cfg\\c.dat", ops, sizes);
+  AnswerSizes(sizes, list, ops);
   EXPECT_EQ(list.Texts(), (std::vector<std::vector<std::string>>{{"0", "b", "0 MB", "C:\\p\\b\\Desktop", "运行中"}}));
   MemoryRows none;
-  StartupFill(none, "C:\\cfg\\missing.dat", ops);
+  StartupFill(none, "C:\\cfg\\missing.dat", ops, sizes);
   EXPECT_EQ(none.RowCount(), 0);
 }
 

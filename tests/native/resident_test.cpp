@@ -21,7 +21,8 @@ TEST(SwitchToTitle, FirstRowWithExactlyThatTitle) {
   rows.AddTexts({"0", "b", "---", "C:\\p\\b", "运行中"});
   rows.AddTexts({"1", "游 戏&\"x\"", "---", "C:\\p\\a1", "-"});
   rows.AddTexts({"2", "游 戏&\"x\"", "---", "C:\\p\\a2", "-"});
-  SwitchToTitle(rows, ops, "C:\\app", "游 戏&\"x\"");
+  FolderSizes sizes;
+  SwitchToTitle(rows, ops, "C:\\app", sizes, "游 戏&\"x\"");
   EXPECT_EQ(rows.Selected(), 1);
   EXPECT_EQ(Desktop(ops), "C:\\p\\a1");
   EXPECT_EQ(rows.Cell(1, kColState), kStateRunning);
@@ -36,7 +37,8 @@ TEST(SwitchToTitle, NoSuchTitleChangesNothing) {
     ops.AddDir("C:\\p\\b");
     MemoryRows rows;
     rows.AddTexts({"0", "b", "---", "C:\\p\\b", "-"});
-    SwitchToTitle(rows, ops, "C:\\app", title);
+    FolderSizes sizes;
+    SwitchToTitle(rows, ops, "C:\\app", sizes, title);
     EXPECT_EQ(ops.messages, std::vector<std::string>{"没有找到桌面：" + title});
     EXPECT_TRUE(ops.regWriteLog.empty()) << title;
     EXPECT_TRUE(ops.endedProcesses.empty()) << title;

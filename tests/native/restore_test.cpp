@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "answer_sizes.h"
 #include "catalogue/catalogue_view.h"
 #include "catalogue/profile_layout.h"
 #include "fake_platform.h"
@@ -100,11 +101,12 @@ class RestoreTest : public ::testing::Test {
   }
   FakePlatform ops;
   MemoryRows rows;
+  FolderSizes sizes;
 };
 
 TEST_F(RestoreTest, CancelChangesNothing) {
   ops.messageAnswers = {kCancel};
-  RestoreOriginalFolders(ops, rows, "abc", kPaths);
+  RestoreOriginalFolders(ops, rows, sizes, "abc", kPaths);
   EXPECT_EQ(ops.messages, (std::vector<std::string>{kAskRestore}));
   EXPECT_EQ(ops.messageButtons, std::vector<Buttons>{Buttons::OkCancel}) << "the question has a Cancel button";
   EXPECT_TRUE(ops.endedProcesses.empty());
@@ -118,7 +120,8 @@ TEST_F(RestoreTest, EndsShellWritesReportsThenRefreshes) {
     FakePlatform fresh = ops;
     MemoryRows list = rows;
     fresh.version = version;
-    RestoreOriginalFolders(fresh, list, "abc", kPaths);
+    FolderSizes listSizes;
+    RestoreOriginalFolders(fresh, list, listSizes, "abc", kPaths);
     EXPECT_EQ(fresh.messages, (std::vector<std::string>{kAskRestore, kRestoreDone}));
     EXPECT_EQ(fresh.endedProcesses, (std::vector<uint32_t>{20}));
     const RegWritePlan win7 = Win7Writes("abc", "D:\\My Documents\\");
@@ -127,6 +130,7 @@ TEST_F(RestoreTest, EndsShellWritesReportsThenRefreshes) {
     for (const RegWrite& w : expected) log.push_back("HKCU\\" + w.path + "=" + w.value);
     EXPECT_EQ(fresh.regWriteLog, log);
     // The list follows the registry again; the first row keeps its size.
+    test::AnswerSizes(listSizes, list, fresh);
     EXPECT_EQ(list.Cell(0, kColState), "-");
     EXPECT_EQ(list.Cell(0, kColSize), "7 MB");
     EXPECT_EQ(list.Cell(1, kColSize), "3 MB");
@@ -151,7 +155,7 @@ TEST_F(RestoreTest, EndsTheShellBeforeTheFirstWrite) {
   OrderedRestorePlatform ordered;
   ordered.AddFile(kPaths.ConfigRoot() + kBackupFileName, EncodeBackup({}));
   ordered.processes = {{20, "explorer.exe"}, {22, "explorer.exe"}};
-  RestoreOriginalFolders(ordered, rows, "abc", kPaths);
+  RestoreOriginalFolders(ordered, rows, sizes, "abc", kPaths);
   ASSERT_EQ(ordered.steps.size(), 13u);
   EXPECT_EQ(ordered.steps[0], "end 20");
   EXPECT_EQ(ordered.steps[1], "end 22");
@@ -160,7 +164,7 @@ TEST_F(RestoreTest, EndsTheShellBeforeTheFirstWrite) {
 
 TEST_F(RestoreTest, RefusedWritesArePassedOver) {
   for (const RegWrite& w : Win7Writes("abc", "D:\\My Documents\\")) ops.refusedRegWrites.insert("HKCU\\" + w.path);
-  RestoreOriginalFolders(ops, rows, "abc", kPaths);
+  RestoreOriginalFolders(ops, rows, sizes, "abc", kPaths);
   EXPECT_EQ(ops.regWriteLog.size(), 11u);
   EXPECT_EQ(ops.messages.back(), kRestoreDone);
   EXPECT_EQ(rows.Cell(0, kColState), "运行中");  // the read-back shows the Desktop did not change

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <set>
 
+#include "answer_sizes.h"
 #include "catalogue/catalogue_file.h"
 #include "catalogue/catalogue_view.h"
 #include "fake_platform.h"
@@ -49,10 +50,6 @@ class OrderedPlatform : public FakePlatform {
   std::string ReadRegText(RegRoot root, const std::string& path) override {
     steps.push_back("read");
     return FakePlatform::ReadRegText(root, path);
-  }
-  uint64_t FolderSize(const std::string& path) override {
-    steps.push_back("size " + path);
-    return FakePlatform::FolderSize(path);
   }
   int ShowMessage(const std::string& text, Buttons buttons) override {
     steps.push_back("message " + text);
@@ -146,47 +143,53 @@ struct Profiles {
 
   OrderedPlatform ops;
   MemoryRows rows;
+  FolderSizes sizes;
 };
 
 class SwitchTest : public ::testing::Test, protected Profiles {};
 
-TEST_F(SwitchTest, EndsShellMarksRowsWritesMeasuresThenReadsBack) {
+TEST_F(SwitchTest, EndsShellMarksRowsWritesReadsBackThenMeasures) {
   rows.Select(0);
-  SwitchToProfile(rows, ops, kRunDir);
+  SwitchToProfile(rows, ops, kRunDir, sizes);
   EXPECT_EQ(ops.steps, (std::vector<std::string>{"snapshot", "end 10", "end 12", "write Desktop", "write Desktop",
-                                                 "write Favorites", "write Favorites", "size " + kWork + "\\Desktop",
-                                                 "read", "read"}));
+                                                 "write Favorites", "write Favorites", "read", "read"}));
   EXPECT_EQ(ops.regWriteLog, (std::vector<std::string>{
                                  "HKCU\\" + ShellFoldersValue("Desktop") + "=" + kWork + "\\Desktop",
                                  "HKCU\\" + UserShellFoldersValue("Desktop") + "=" + kWork + "\\Desktop",
                                  "HKCU\\" + ShellFoldersValue("Favorites") + "=" + kWork + "\\Favorites",
                                  "HKCU\\" + UserShellFoldersValue("Favorites") + "=" + kWork + "\\Favorites",
                              }));
-  EXPECT_EQ(rows.Texts(), (Texts{{"0", "工作", "1 MB", kWork + "\\Desktop", "运行中"},
+  // The switch and its state come at once; only the size waits for the worker.
+  EXPECT_EQ(rows.Texts(), (Texts{{"0", "工作", "---", kWork + "\\Desktop", "运行中"},
                                  {"1", "游戏", "9 MB", kGame + "\\Desktop", "-"},
                                  {"2", "丢失", "---", "C:\\gone\\Desktop", "-"}}));
+  ASSERT_EQ(sizes.Queue().size(), 1u);
+  EXPECT_EQ(sizes.Queue()[0].path, kWork + "\\Desktop");
+  test::AnswerSizes(sizes, rows, ops);
+  EXPECT_EQ(rows.Cell(0, kColSize), "1 MB");
   EXPECT_TRUE(ops.messages.empty());
   EXPECT_TRUE(ops.shellOpens.empty());
 }
 
 TEST_F(SwitchTest, FolderMissingFromTheNextProfileKeepsThePreviousValue) {
   rows.Select(0);
-  SwitchToProfile(rows, ops, kRunDir);
+  SwitchToProfile(rows, ops, kRunDir, sizes);
   rows.Select(1);
-  SwitchToProfile(rows, ops, kRunDir);
+  SwitchToProfile(rows, ops, kRunDir, sizes);
   EXPECT_EQ(Reg(ShellFoldersValue("Desktop")), kGame + "\\Desktop");
   EXPECT_EQ(Reg(UserShellFoldersValue("Desktop")), kGame + "\\Desktop");
   EXPECT_EQ(Reg(ShellFoldersValue("Favorites")), kWork + "\\Favorites");
   EXPECT_EQ(Reg(UserShellFoldersValue("Favorites")), kWork + "\\Favorites");
   EXPECT_EQ(rows.Cell(0, kColState), "-");
   EXPECT_EQ(rows.Cell(1, kColState), "运行中");
+  test::AnswerSizes(sizes, rows, ops);
   EXPECT_EQ(rows.Cell(1, kColSize), "0 MB");
 }
 
 TEST_F(SwitchTest, MissingDesktopFolderIsReportedThenTheRunDirectoryOpens) {
   rows.Select(2);
   const Texts before = rows.Texts();
-  SwitchToProfile(rows, ops, kRunDir);
+  SwitchToProfile(rows, ops, kRunDir, sizes);
   EXPECT_EQ(ops.steps,
             (std::vector<std::string>{"snapshot", std::string("message ") + kProfileMissing, "open C:\\app"}));
   EXPECT_EQ(ops.shellOpens, (std::vector<std::string>{"open|C:\\app"}));
@@ -200,7 +203,7 @@ TEST_F(SwitchTest, NothingHappensWithoutAPath) {
   for (int selected : {-1, 3}) {
     rows.Select(selected);
     const Texts before = rows.Texts();
-    SwitchToProfile(rows, ops, kRunDir);
+    SwitchToProfile(rows, ops, kRunDir, sizes);
     EXPECT_TRUE(ops.messages.empty()) << selected;
     EXPECT_TRUE(ops.endedProcesses.empty()) << selected;
     EXPECT_TRUE(ops.regWriteLog.empty()) << selected;
@@ -240,7 +243,7 @@ TEST_F(SwitchTest, PathsDeletionWouldRefuseOrThatAreNoFolderAreNotSwitchedTo) {
     rows.Select(3);
     const Texts before = rows.Texts();
     ops.messages.clear();
-    SwitchToProfile(rows, ops, kRunDir);
+    SwitchToProfile(rows, ops, kRunDir, sizes);
     ASSERT_EQ(ops.messages.size(), 1u);
     EXPECT_NE(ops.messages[0].find(c.path), std::string::npos) << ops.messages[0];
     EXPECT_NE(ops.messages[0].find(c.why), std::string::npos) << ops.messages[0];
@@ -253,7 +256,7 @@ TEST_F(SwitchTest, PathsDeletionWouldRefuseOrThatAreNoFolderAreNotSwitchedTo) {
   // A file named like one of a profile's folders is no folder either.
   ops.AddFile(kWork + "\\Personal", "not a folder");
   rows.Select(0);
-  SwitchToProfile(rows, ops, kRunDir);
+  SwitchToProfile(rows, ops, kRunDir, sizes);
   EXPECT_EQ(Reg(ShellFoldersValue("Personal")), "");
   EXPECT_EQ(Reg(ShellFoldersValue("Favorites")), kWork + "\\Favorites");
 }
@@ -262,7 +265,7 @@ TEST_F(SwitchTest, RefusedDesktopWriteMarksLoadError) {
   ops.refusedRegWrites = {"HKCU\\" + ShellFoldersValue("Desktop"), "HKCU\\" + UserShellFoldersValue("Desktop"),
                           "HKCU\\" + ShellFoldersValue("Favorites"), "HKCU\\" + UserShellFoldersValue("Favorites")};
   rows.Select(0);
-  SwitchToProfile(rows, ops, kRunDir);
+  SwitchToProfile(rows, ops, kRunDir, sizes);
   EXPECT_EQ(ops.regWriteLog.size(), 1u);  // one step: nothing after the refused write
   EXPECT_EQ(ops.endedProcesses, (std::vector<uint32_t>{10, 12}));
   EXPECT_EQ(ops.shellOpens, std::vector<std::string>{"open|C:\\Windows\\explorer.exe"});
@@ -271,6 +274,7 @@ TEST_F(SwitchTest, RefusedDesktopWriteMarksLoadError) {
   EXPECT_EQ(rows.Cell(0, kColState), "载入出错");
   EXPECT_EQ(rows.Cell(1, kColState), "运行中") << "put back: 游戏 is still the desktop in use";
   EXPECT_EQ(rows.Cell(2, kColState), "-");
+  test::AnswerSizes(sizes, rows, ops);
   EXPECT_EQ(rows.Cell(0, kColSize), "1 MB");
 }
 
@@ -290,7 +294,7 @@ TEST_F(SwitchTest, DoubleClickAsksOnlyForTheRowInUse) {
     Profiles p;
     p.rows.Select(c.selected);
     p.ops.messageAnswers = {c.answer};
-    SwitchOnDoubleClick(p.rows, p.ops, kRunDir);
+    SwitchOnDoubleClick(p.rows, p.ops, kRunDir, p.sizes);
     EXPECT_EQ(p.ops.messages, c.asked ? std::vector<std::string>{kAskReload} : std::vector<std::string>{})
         << c.selected;
     if (c.asked) {

@@ -51,10 +51,11 @@ struct UserFolders {
   ShellFolderSnapshot Now() { return *ReadShellFolders(ops); }
   void SwitchTo(int row) {
     rows.Select(row);
-    SwitchToProfile(rows, ops, kRunDir);
+    SwitchToProfile(rows, ops, kRunDir, sizes);
   }
   FakePlatform ops;
   MemoryRows rows;
+  FolderSizes sizes;
 };
 
 class WayBackTest : public ::testing::Test, protected UserFolders {};
@@ -76,7 +77,7 @@ TEST_F(WayBackTest, BackupIsTakenBeforeTheFirstWriteAndKeptWhileInAProfile) {
 
 TEST_F(WayBackTest, TheBackupFollowsTheUsersOwnLaterChanges) {
   SwitchTo(0);
-  RestoreFromBackup(ops, rows, kConfig);
+  RestoreFromBackup(ops, rows, sizes, kConfig);
   // The user moves Documents and Favorites themselves, in both keys as the shell does.
   for (const char* key : {kShellFoldersKey, kUserShellFoldersKey}) {
     ops.SetRegValue(key, Sz("Personal", "F:\\新文档"));
@@ -86,7 +87,7 @@ TEST_F(WayBackTest, TheBackupFollowsTheUsersOwnLaterChanges) {
   SwitchTo(1);
   EXPECT_EQ(DecodeBackup(ops.files[kBackupFile])->keys, moved);
   EXPECT_EQ(DecodeBackup(ops.regTyped[kBackupCopy].data)->keys, moved);
-  RestoreFromBackup(ops, rows, kConfig);
+  RestoreFromBackup(ops, rows, sizes, kConfig);
   EXPECT_EQ(Now(), moved);
 }
 
@@ -119,7 +120,7 @@ TEST_F(WayBackTest, AnotherCopysProfileIsNeverTakenForTheUsersOwnFolders) {
     two.AddTexts({"0", "乙", "---", twoConfig + "桌面配置\\乙\\Desktop", "-"});
     two.Select(0);
     u.ops.messages.clear();
-    SwitchToProfile(two, u.ops, "C:\\two");
+    SwitchToProfile(two, u.ops, "C:\\two", u.sizes);
     if (*c.said) {
       ASSERT_EQ(u.ops.messages.size(), 1u);
       EXPECT_NE(u.ops.messages[0].find(c.said), std::string::npos) << u.ops.messages[0];
@@ -127,12 +128,12 @@ TEST_F(WayBackTest, AnotherCopysProfileIsNeverTakenForTheUsersOwnFolders) {
       EXPECT_TRUE(u.ops.messages.empty()) << u.ops.messages[0];
     }
     EXPECT_EQ(two.Cell(0, kColState), "运行中");
-    RestoreFromBackup(u.ops, two, twoConfig);
+    RestoreFromBackup(u.ops, two, u.sizes, twoConfig);
     EXPECT_EQ(u.Now(), c.restored ? before : inFirstProfile);
     if (c.restored) {
       // And from the first copy too, after the second switched again.
-      SwitchToProfile(two, u.ops, "C:\\two");
-      RestoreFromBackup(u.ops, u.rows, kConfig);
+      SwitchToProfile(two, u.ops, "C:\\two", u.sizes);
+      RestoreFromBackup(u.ops, u.rows, u.sizes, kConfig);
       EXPECT_EQ(u.Now(), before);
     }
   }
@@ -146,7 +147,7 @@ TEST_F(WayBackTest, ExactRestoreBringsBackTypesBytesAndRemovesWhatDidNotExist) {
   ASSERT_TRUE(ops.ReadRegText(RegRoot::CurrentUser, std::string(kShellFoldersKey) + "\\Favorites").size());
   ops.processes = {{20, "explorer.exe"}};
   ops.messages.clear();
-  RestoreFromBackup(ops, rows, kConfig);
+  RestoreFromBackup(ops, rows, sizes, kConfig);
   EXPECT_EQ(Now(), before);  // byte for byte and type for type; Favorites is gone again
   EXPECT_EQ(ops.endedProcesses.back(), 20u);
   EXPECT_EQ(ops.shellOpens.back(), "open|C:\\Windows\\explorer.exe") << "the shell is started again";
@@ -160,12 +161,12 @@ TEST_F(WayBackTest, ExactRestoreBringsBackTypesBytesAndRemovesWhatDidNotExist) {
 
 TEST_F(WayBackTest, FixedRestoreKeepsTheUserValuesBeforeItsFirstWrite) {
   const ShellFolderSnapshot before = Now();
-  RestoreOriginalFolders(ops, rows, "abc", AppPaths{kRunDir, "v.exe"});
+  RestoreOriginalFolders(ops, rows, sizes, "abc", AppPaths{kRunDir, "v.exe"});
   EXPECT_EQ(DecodeBackup(ops.files[kBackupFile])->keys, before);
   ASSERT_FALSE(ops.regWriteLog.empty());
   EXPECT_EQ(ops.regWriteLog[0].rfind(kBackupCopy, 0), 0u) << ops.regWriteLog[0];
   ops.processes = {{30, "explorer.exe"}};
-  RestoreFromBackup(ops, rows, kConfig);
+  RestoreFromBackup(ops, rows, sizes, kConfig);
   EXPECT_EQ(Now(), before);
 }
 
@@ -180,10 +181,10 @@ TEST(CutOffStep, EveryPointLeavesBothKeysInOneStateAndSaysSoOnce) {
       {"first switch", [](UserFolders&) {}, [](UserFolders& u) { u.SwitchTo(0); }},
       {"switch between profiles", [](UserFolders& u) { u.SwitchTo(0); }, [](UserFolders& u) { u.SwitchTo(1); }},
       {"exact restore", [](UserFolders& u) { u.SwitchTo(1); },
-       [](UserFolders& u) { RestoreFromBackup(u.ops, u.rows, kConfig); }},
+       [](UserFolders& u) { RestoreFromBackup(u.ops, u.rows, u.sizes, kConfig); }},
       {"fixed restore", [](UserFolders& u) { u.SwitchTo(1); },
        [](UserFolders& u) {
-         RestoreOriginalFolders(u.ops, u.rows, "abc", AppPaths{kRunDir, "v.exe"});
+         RestoreOriginalFolders(u.ops, u.rows, u.sizes, "abc", AppPaths{kRunDir, "v.exe"});
        }},
   };
   for (const Case& c : cases) {
@@ -210,7 +211,7 @@ TEST(CutOffStep, EveryPointLeavesBothKeysInOneStateAndSaysSoOnce) {
       u.ops.shellOpens.clear();
       const bool recorded = u.ops.HasFile(kConfig + kJournalFileName);
       FinishCutOffStep(u.ops, kConfig);
-      StartupFill(u.rows, kConfig + "桌面列表.dat", u.ops);
+      StartupFill(u.rows, kConfig + "桌面列表.dat", u.ops, u.sizes);
       EXPECT_TRUE(u.Now() == before || u.Now() == whole.Now());
       EXPECT_FALSE(u.ops.HasFile(kConfig + kJournalFileName));
       ASSERT_EQ(u.ops.messages.size(), recorded ? 1u : 0u);
@@ -249,7 +250,7 @@ TEST_F(WayBackTest, ExactRestoreCancelledChangesNothing) {
   ops.endedProcesses.clear();
   ops.regWriteLog.clear();
   ops.messageAnswers = {kCancel};
-  RestoreFromBackup(ops, rows, kConfig);
+  RestoreFromBackup(ops, rows, sizes, kConfig);
   EXPECT_EQ(Now(), switched);
   EXPECT_TRUE(ops.endedProcesses.empty());
   EXPECT_TRUE(ops.regWriteLog.empty());
@@ -275,7 +276,7 @@ TEST_F(WayBackTest, RefusedRestoreWriteRollsTheStepBack) {
   const ShellFolderSnapshot switched = Now();
   ops.messages.clear();
   ops.refusedRegWrites = {"HKCU\\" + UserShellFoldersValue("Personal")};
-  RestoreFromBackup(ops, rows, kConfig);
+  RestoreFromBackup(ops, rows, sizes, kConfig);
   EXPECT_EQ(Now(), switched);
   ASSERT_EQ(ops.messages.size(), 2u);
   EXPECT_NE(ops.messages[1].find(UserShellFoldersValue("Personal")), std::string::npos) << ops.messages[1];
@@ -319,7 +320,7 @@ TEST_F(WayBackTest, DamagedFileFallsBackToTheRegistryCopy) {
     u.ops.messages.clear();
     u.ops.regWriteLog.clear();
     u.ops.endedProcesses.clear();
-    RestoreFromBackup(u.ops, u.rows, kConfig);
+    RestoreFromBackup(u.ops, u.rows, u.sizes, kConfig);
     ASSERT_FALSE(u.ops.messages.empty());
     if (c.restored) {
       EXPECT_EQ(u.ops.messages[0], kBackupFileDamaged);
@@ -415,10 +416,10 @@ TEST_F(WayBackTest, RunningOnlyWhenBothKeysNameTheDesktop) {
   EXPECT_EQ(rows.Cell(0, kColState), "运行中");
   const std::string desktop = kProfiles + "工作\\Desktop";
   ops.SetRegValue(kUserShellFoldersKey, Sz("Desktop", "C:\\elsewhere"));
-  RunningStateRefresh(rows, ops);
+  RunningStateRefresh(rows, ops, sizes);
   EXPECT_EQ(rows.Cell(0, kColState), "-");
   ops.SetRegValue(kUserShellFoldersKey, Sz("Desktop", desktop));
-  RefreshDisplay(rows, ops);
+  RefreshDisplay(rows, ops, sizes);
   EXPECT_EQ(rows.Cell(0, kColState), "运行中");
   // A refused User Shell Folders write after a good Shell Folders one is a load error.
   ops.refusedRegWrites = {"HKCU\\" + UserShellFoldersValue("Desktop")};

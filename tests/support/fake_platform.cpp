@@ -164,7 +164,8 @@ OpResult FakePlatform::EndProcess(uint32_t id) {
   return std::erase_if(processes, [id](const ProcessEntry& p) { return p.id == id; }) > 0 ? OpResult{} : kRefused;
 }
 
-uint64_t FakePlatform::FolderSize(const std::string& path) {
+std::optional<uint64_t> FakePlatform::FolderSize(const std::string& path, const std::atomic<bool>& stop) {
+  if (stop) return std::nullopt;
   uint64_t total = 0;
   const std::string folder = Strip(path);
   for (const auto& [name, contents] : files)

@@ -93,7 +93,7 @@ class FakePlatform : public PlatformOps {
     shellOpens.push_back(verb + "|" + file);
     return {};
   }
-  uint64_t FolderSize(const std::string& path) override;
+  std::optional<uint64_t> FolderSize(const std::string& path, const std::atomic<bool>& stop) override;
   DateTime FolderCreationDate(const std::string& path) override;
   OpResult MakeDirectory(const std::string& path) override;
   PathState Inspect(const std::string& path) override;

@@ -22,17 +22,21 @@ class MemoryRows : public RowList {
     if (row >= 0 && row < RowCount() && column >= 0 && column < columns_) rows_[row].cells[column] = text;
   }
   CatalogueRow Row(int row) const override { return rows_.at(row); }
+  uint64_t RowId(int row) const override { return row >= 0 && row < RowCount() ? ids_[row] : 0; }
   int AppendRow(const CatalogueRow& row) override {
     CatalogueRow copy = row;
     copy.cells.resize(columns_);
     rows_.push_back(copy);
+    ids_.push_back(++lastId_);
     return RowCount() - 1;
   }
   void DeleteRow(int row) override {
+    if (row < 0 || row >= RowCount()) return;  // as the list view refuses it
     rows_.erase(rows_.begin() + row);
+    ids_.erase(ids_.begin() + row);
     if (selected_ == row) selected_ = -1;
   }
-  void Clear() override { rows_.clear(), selected_ = -1; }
+  void Clear() override { rows_.clear(), ids_.clear(), selected_ = -1; }
   int Selected() const override { return selected_; }
 
   void Select(int row) override { selected_ = row; }
@@ -47,6 +51,8 @@ class MemoryRows : public RowList {
  private:
   int columns_;
   std::vector<CatalogueRow> rows_;
+  std::vector<uint64_t> ids_;
+  uint64_t lastId_ = 0;
   int selected_ = -1;
 };
 

@@ -23,7 +23,7 @@ std::string TipOf(const ListViewRows& rows, int row) {
   return Narrow(text);
 }
 
-TEST(CatalogueList, HoverTipsFollowTheirRows) {
+TEST(CatalogueList, HoverTipsAndIdentitiesFollowTheirRows) {
   INITCOMMONCONTROLSEX init{sizeof(init), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&init);
   HWND list = CreateWindowExW(0, WC_LISTVIEWW, L"", LVS_REPORT, 0, 0, 400, 200, nullptr, nullptr, nullptr, nullptr);
@@ -39,12 +39,20 @@ TEST(CatalogueList, HoverTipsFollowTheirRows) {
   EXPECT_EQ(TipOf(rows, 0), "first tip");
   EXPECT_EQ(TipOf(rows, 1), "");  // an empty tip shows none, not the row's text
   EXPECT_EQ(TipOf(rows, 2), "第三个");
+  const uint64_t second = rows.RowId(1), third = rows.RowId(2);
   rows.DeleteRow(0);
   EXPECT_EQ(rows.Row(0).tip, "");
   EXPECT_EQ(rows.Row(1).tip, "第三个");
   EXPECT_EQ(TipOf(rows, 1), "第三个");
+  EXPECT_EQ(rows.RowId(0), second);
+  EXPECT_EQ(rows.RowId(1), third);
   rows.Clear();
   EXPECT_EQ(TipOf(rows, 0), "");
+  EXPECT_EQ(rows.RowId(0), 0u);
+  // A new row is never taken for one that was there before.
+  rows.AppendRow(CatalogueRow{{"0", "t", "---", "D:\\t", ""}});
+  EXPECT_NE(rows.RowId(0), second);
+  EXPECT_NE(rows.RowId(0), third);
   DestroyWindow(list);
 }
 

@@ -111,13 +111,15 @@ TEST_F(Win32Ops, RegistryValues) {
 
 TEST_F(Win32Ops, FolderSizeIsSixtyFourBitAndSkipsLinks) {
   TempDir dir;
+  const std::atomic<bool> never{false}, stopped{true};
   CreateDirectoryW((dir / L"sub").c_str(), nullptr);
   CreateDirectoryW((dir / L"sub\\deeper").c_str(), nullptr);
   WriteFileW(dir / L"a.bin", std::string(1572864, 'a'));
   WriteFileW(dir / L"sub\\deeper\\b.bin", std::string(1000, 'b'));
-  EXPECT_EQ(ops.FolderSize(dir.utf8()), 1572864u + 1000u);
-  EXPECT_EQ(ops.FolderSize(dir.utf8() + "\\"), 1572864u + 1000u);
-  EXPECT_EQ(ops.FolderSize(dir.utf8() + "\\missing"), 0u);
+  EXPECT_EQ(ops.FolderSize(dir.utf8(), never), 1572864u + 1000u);
+  EXPECT_EQ(ops.FolderSize(dir.utf8() + "\\", never), 1572864u + 1000u);
+  EXPECT_EQ(ops.FolderSize(dir.utf8() + "\\missing", never), 0u);
+  EXPECT_EQ(ops.FolderSize(dir.utf8(), stopped), std::nullopt);
 
   // A sparse 3 GiB file: its size must survive past 32 bits.
   UniqueFile big(CreateFileW((dir / L"big.bin").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -127,7 +129,7 @@ TEST_F(Win32Ops, FolderSizeIsSixtyFourBitAndSkipsLinks) {
   SetFilePointerEx(big.get(), at, nullptr, FILE_BEGIN);
   SetEndOfFile(big.get());
   big.reset();
-  EXPECT_EQ(ops.FolderSize(dir.utf8()), (3ull << 30) + 1572864u + 1000u);
+  EXPECT_EQ(ops.FolderSize(dir.utf8(), never), (3ull << 30) + 1572864u + 1000u);
 }
 
 TEST_F(Win32Ops, FilesFoldersAndListing) {
@@ -363,8 +365,9 @@ TEST(Win32Safety, DeepTreesAreMeasuredAndRemovedWithoutRecursion) {
   }
   WriteFileW(deep + L"\\f.bin", std::string(1000, 'x'));
   uint64_t size = 0;
+  const std::atomic<bool> never{false};
   RemovalResult result;
-  OnSmallStack([&] { size = ops.FolderSize(Narrow(top)); });
+  OnSmallStack([&] { size = ops.FolderSize(Narrow(top), never).value(); });
   EXPECT_EQ(size, 1000u);
   OnSmallStack([&] { result = ops.RemoveFolder(Narrow(top)); });
   EXPECT_TRUE(result.complete);
