@@ -32,6 +32,8 @@ class PieceReader {
   // Reads up to `max` bytes from the current position; 0 at the end or when the read
   // fails. Fewer than `max` bytes means the end of the file was reached.
   virtual size_t Read(char* into, size_t max) = 0;
+  // The file's size when it was opened; UINT64_MAX when it could not be told.
+  virtual uint64_t Size() = 0;
 };
 
 // The most workers a search runs at once (the largest worker count offered).

@@ -46,15 +46,20 @@ class Win32Listing : public DirectoryListing {
 
 class Win32Reader : public PieceReader {
  public:
-  explicit Win32Reader(UniqueFile file) : file_(std::move(file)) {}
+  explicit Win32Reader(UniqueFile file) : file_(std::move(file)) {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file_.get(), &size)) size_ = static_cast<uint64_t>(size.QuadPart);
+  }
   size_t Read(char* into, size_t max) override {
     DWORD got = 0;
     if (!ReadFile(file_.get(), into, static_cast<DWORD>(max), &got, nullptr)) return 0;
     return got;
   }
+  uint64_t Size() override { return size_; }
 
  private:
   UniqueFile file_;
+  uint64_t size_ = UINT64_MAX;  // not known: read until a short piece
 };
 
 }  // namespace
