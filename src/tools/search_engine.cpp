@@ -42,10 +42,6 @@ std::string ResultRowText(const std::string& name, const std::string& searchDir)
   return name;
 }
 
-void SearchEngine::SetSearchDir(const std::string& dir) {
-  if (!searching_) state_.searchDir = dir;
-}
-
 void SearchEngine::StartSearch(const SearchRequest& request) {
   if (searching_) return;
   state_.searchDir = request.directory + "\\";

@@ -97,7 +97,7 @@ struct SearchState {
   // as its own is done.
   std::vector<std::string> slotNames;
   std::vector<PieceBuffer> slotBuffers;
-  bool stopRequested = false;
+  std::atomic<bool> stopRequested{false};  // set from the thread that shows the search
   // Set with stopRequested and kept until the next search: workers read it between
   // pieces, so a large file does not hold up 停止 or the window's closing.
   std::atomic<bool> stopReading{false};
@@ -123,17 +123,12 @@ class SearchEngine {
 
   // Runs the whole search and returns when it has ended with its summary.
   void StartSearch(const SearchRequest& request);
-  // The button 停止: the walk ends, the files already handed out are still opened but
-  // read no further than the piece in hand.
+  // The button 停止, from any thread: the walk ends, the files already handed out are
+  // still opened but read no further than the piece in hand.
   void RequestStop() {
     state_.stopRequested = true;
     state_.stopReading = true;
   }
-  bool Searching() const { return searching_; }
-
-  const std::string& SearchDir() const { return state_.searchDir; }
-  // The folder browser's choice; ignored while a search reads the directory.
-  void SetSearchDir(const std::string& dir);
 
  private:
   using Clock = std::chrono::steady_clock;

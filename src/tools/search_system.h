@@ -51,7 +51,8 @@ class SearchSystem {
   // one, else a new one. The caller keeps the number of jobs at once within its limit.
   // False when no worker could be started (the job has not run).
   virtual bool StartWorker(std::function<void()> job) = 0;
-  // Handles the window events that are waiting. False when the program is quitting.
+  // The walk's regular turn while it runs, beside showing its rows and count. False
+  // ends the search.
   virtual bool ProcessPendingEvents() = 0;
   virtual uint32_t TickCount() = 0;  // milliseconds, wrapping
   virtual void Beep() = 0;

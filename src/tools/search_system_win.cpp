@@ -3,7 +3,6 @@
 #include "platform/handles_win.h"
 #include "platform/paths.h"
 #include "platform/text_win.h"
-#include "platform/win_util_win.h"
 
 namespace velkor {
 namespace {
@@ -77,9 +76,6 @@ std::unique_ptr<PieceReader> Win32SearchSystem::OpenForReading(const std::string
 }
 
 bool Win32SearchSystem::StartWorker(std::function<void()> job) { return pool_.Run(std::move(job)); }
-
-// A quit met here is posted again for the main loop, which ends once the search has.
-bool Win32SearchSystem::ProcessPendingEvents() { return PumpPendingMessages(); }
 
 ScopedPriorityClass::ScopedPriorityClass(DWORD priorityClass) : previous_(GetPriorityClass(GetCurrentProcess())) {
   if (previous_) SetPriorityClass(GetCurrentProcess(), priorityClass);
