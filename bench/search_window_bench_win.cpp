@@ -85,8 +85,13 @@ int wmain(int argc, wchar_t** argv) {
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   QueryPerformanceCounter(&start);
-  // The click returns when the search has ended, as in the program.
+  // The search runs on its own thread; it has ended once the window enables 查找 again.
   SendDlgItemMessageW(w, kIdFind, BM_CLICK, 0, 0);
+  while (!IsWindowEnabled(GetDlgItem(w, kIdFind))) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
   QueryPerformanceCounter(&end);
   std::printf("%.3f\n", 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);
 

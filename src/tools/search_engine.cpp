@@ -17,6 +17,15 @@ bool SameIgnoringCase(const char* a, const char* b, size_t n) {
 
 }  // namespace
 
+char* PieceBuffer::Reserve(size_t size) {
+  if (size > capacity_) {
+    data_.reset();  // the old one goes first: two large buffers at once are not needed
+    data_.reset(new char[size]);
+    capacity_ = size;
+  }
+  return data_.get();
+}
+
 std::string TextList::TakeLast() {
   std::string last;
   if (!texts_.empty()) {
@@ -31,10 +40,6 @@ std::string ResultRowText(const std::string& name, const std::string& searchDir)
   if (name.size() >= searchDir.size() && SameIgnoringCase(name.data(), searchDir.data(), searchDir.size()))
     return name.substr(searchDir.size());
   return name;
-}
-
-void SearchEngine::SetSearchDir(const std::string& dir) {
-  if (!searching_) state_.searchDir = dir;
 }
 
 void SearchEngine::StartSearch(const SearchRequest& request) {
@@ -75,9 +80,7 @@ void SearchEngine::PrepareSearch(const SearchRequest& request) {
   const size_t longest = std::max(state_.pattern.Longest(), state_.patternAfterMark.Longest());
   state_.carry = longest == 0 ? 0 : longest - 1;
   state_.slotBuffers.clear();
-  // Left uninitialised: a small file touches only the pages it fills.
-  for (int k = 0; k < state_.threadLimit; ++k)
-    state_.slotBuffers.emplace_back(new char[static_cast<size_t>(state_.chunkSize) + state_.carry]);
+  state_.slotBuffers.resize(static_cast<size_t>(state_.threadLimit));
   state_.slotNames.assign(static_cast<size_t>(state_.threadLimit), std::string());
   {
     std::lock_guard<std::mutex> lock(state_.finishedLock);
@@ -216,7 +219,7 @@ void SearchEngine::SearchFileJob(int slot) {
   if (!state_.pattern.Empty() || !state_.patternAfterMark.Empty()) {
     const std::string path = name.find('\\') == std::string::npos ? state_.searchDir + name : name;
     if (const std::unique_ptr<PieceReader> file = system_.OpenForReading(path))
-      found = FindInFile(*file, state_.slotBuffers[static_cast<size_t>(slot - 1)].get());
+      found = FindInFile(*file, state_.slotBuffers[static_cast<size_t>(slot - 1)]);
   }
   if (!found) return;
   std::string row = ResultRowText(name, state_.searchDir);
@@ -225,11 +228,17 @@ void SearchEngine::SearchFileJob(int slot) {
   ++state_.foundCount;
 }
 
-bool SearchEngine::FindInFile(PieceReader& file, char* buffer) const {
+bool SearchEngine::FindInFile(PieceReader& file, PieceBuffer& pieceBuffer) const {
+  const uint64_t size = file.Size();
+  if (size == 0) return false;
+  // A file no larger than a piece is read in one call of its own size: neither the
+  // read nor the buffer is larger than the file.
+  const size_t piece = static_cast<size_t>(std::min<uint64_t>(static_cast<uint64_t>(state_.chunkSize), size));
+  const bool whole = piece == size;
   // The last pattern length - 1 bytes of a piece are kept in front of the next one,
   // so an occurrence across two pieces, or longer than a piece, is found.
+  char* buffer = pieceBuffer.Reserve(piece + state_.carry);
   const PatternFinder* finder = &state_.pattern;
-  const size_t piece = static_cast<size_t>(state_.chunkSize);
   // The byte-order mark is told by the file's first two bytes, whichever pieces hold them.
   unsigned char head[2];
   size_t headSeen = 0;
@@ -245,7 +254,7 @@ bool SearchEngine::FindInFile(PieceReader& file, char* buffer) const {
       finder = &state_.patternAfterMark;
     const size_t held = carried + got;
     if (finder->FoundIn(buffer, held)) return true;
-    if (got < piece) return false;  // the end of the file
+    if (got < piece || whole) return false;  // the end of the file
     carried = std::min(state_.carry, held);
     std::memmove(buffer, buffer + held - carried, carried);
   }

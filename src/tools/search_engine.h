@@ -71,6 +71,17 @@ struct SearchRequest {
 inline constexpr int kEventInterval = 10;
 inline constexpr int kCountInterval = 50;
 
+// A worker's piece buffer, kept for the whole search and grown only to what the
+// largest file it met needs, so a large piece choice costs nothing on small files.
+class PieceBuffer {
+ public:
+  char* Reserve(size_t size);
+
+ private:
+  std::unique_ptr<char[]> data_;  // left uninitialised: only the bytes read are touched
+  size_t capacity_ = 0;
+};
+
 struct SearchState {
   std::string searchDir;  // ends with "\" while a search runs
   PatternFinder pattern;
@@ -80,12 +91,13 @@ struct SearchState {
   int threadLimit = 0;
   size_t carry = 0;  // the longest pattern's length - 1, of either finder
   // Slot k (1..threadLimit) is element k - 1: the file its worker examines and the
-  // buffer it reads into (one piece plus the longest pattern's length - 1 bytes
-  // carried over from the piece before). Each slot has one worker for the whole
-  // search, which takes the next file handed out as soon as its own is done.
+  // buffer it reads into (one piece, or the whole file when it is smaller, plus the
+  // longest pattern's length - 1 bytes carried over from the piece before). Each slot
+  // has one worker for the whole search, which takes the next file handed out as soon
+  // as its own is done.
   std::vector<std::string> slotNames;
-  std::vector<std::unique_ptr<char[]>> slotBuffers;
-  bool stopRequested = false;
+  std::vector<PieceBuffer> slotBuffers;
+  std::atomic<bool> stopRequested{false};  // set from the thread that shows the search
   // Set with stopRequested and kept until the next search: workers read it between
   // pieces, so a large file does not hold up 停止 or the window's closing.
   std::atomic<bool> stopReading{false};
@@ -111,17 +123,12 @@ class SearchEngine {
 
   // Runs the whole search and returns when it has ended with its summary.
   void StartSearch(const SearchRequest& request);
-  // The button 停止: the walk ends, the files already handed out are still opened but
-  // read no further than the piece in hand.
+  // The button 停止, from any thread: the walk ends, the files already handed out are
+  // still opened but read no further than the piece in hand.
   void RequestStop() {
     state_.stopRequested = true;
     state_.stopReading = true;
   }
-  bool Searching() const { return searching_; }
-
-  const std::string& SearchDir() const { return state_.searchDir; }
-  // The folder browser's choice; ignored while a search reads the directory.
-  void SetSearchDir(const std::string& dir);
 
  private:
   using Clock = std::chrono::steady_clock;
@@ -136,7 +143,7 @@ class SearchEngine {
   // A worker: examines the files handed out until the walk is done and none is left.
   void Work(int slot);
   void SearchFileJob(int slot);
-  bool FindInFile(PieceReader& file, char* buffer) const;
+  bool FindInFile(PieceReader& file, PieceBuffer& buffer) const;
   // Ends the walk and waits until every file handed out is done.
   void WaitForAll();
   void SearchSummary(uint32_t t0);

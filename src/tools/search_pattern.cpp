@@ -8,14 +8,22 @@
 
 #include "platform/text.h"
 
-#if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-#include <emmintrin.h>
-#if defined(_MSC_VER)
-#include <intrin.h>
-#endif
+// GCC and clang build every vector path and choose one at run time; elsewhere SSE2
+// is used where the build may assume it.
+#if (defined(__GNUC__) || defined(__clang__)) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #define VELKOR_SEARCH_SSE2 1
+#define VELKOR_SEARCH_AVX2 1
+#define VELKOR_TARGET(name) __attribute__((target(name)))
+#elif defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
+#include <emmintrin.h>
+#include <intrin.h>
+#define VELKOR_SEARCH_SSE2 1
+#define VELKOR_SEARCH_AVX2 0
+#define VELKOR_TARGET(name)
 #else
 #define VELKOR_SEARCH_SSE2 0
+#define VELKOR_SEARCH_AVX2 0
 #endif
 
 namespace velkor {
@@ -151,7 +159,7 @@ bool MakeSearchPattern(PlatformOps& ops, bool textMode, bool multiEncoding, cons
   return true;
 }
 
-PatternFinder::PatternFinder(std::vector<std::string> patterns) {
+PatternFinder::PatternFinder(std::vector<std::string> patterns, ScanPath path) : path_(std::min(path, BestScanPath())) {
   auto rank = [](char c) { return kByteRanks[static_cast<unsigned char>(c)]; };
   for (std::string& bytes : patterns) {
     if (bytes.empty()) continue;
@@ -180,7 +188,101 @@ PatternFinder::PatternFinder(std::vector<std::string> patterns) {
   }
 }
 
-bool PatternFinder::FoundIn(const char* data, size_t size) const { return FoundFrom(data, size, 0); }
+namespace {
+
+using Needle = PatternFinder::Needle;
+
+// The most patterns the vector paths take together; more go one by one.
+constexpr size_t kVectorPatterns = 8;
+
+// The full comparisons of one search of a piece, shared by every path.
+struct Candidates {
+  const char* data;
+  size_t from;
+  size_t compared = 0;
+
+  bool Match(const Needle& n, size_t at) {
+    compared += n.bytes.size();
+    return std::memcmp(data + at, n.bytes.data(), n.bytes.size()) == 0;
+  }
+  // Comparison work allowed before the linear method takes over: a few times the bytes
+  // scanned, plus a little for the short pieces.
+  bool TooCostly(size_t at) const { return compared > 4 * (at - from) + 65536; }
+};
+
+enum class ScanEnd { Found, TooCostly, Rest };
+
+#if VELKOR_SEARCH_SSE2
+// Starting places [at, at + 16) at once, for every pattern, while a whole block fits;
+// `at` is left at the first place not scanned.
+VELKOR_TARGET("sse2")
+ScanEnd ScanSse2(const std::vector<Needle>& needles, size_t longest, Candidates& c, size_t size, size_t& at) {
+  if (size < longest + 15) return ScanEnd::Rest;
+  __m128i first[kVectorPatterns], second[kVectorPatterns];
+  for (size_t i = 0; i < needles.size(); ++i) {
+    first[i] = _mm_set1_epi8(needles[i].bytes[needles[i].rare1]);
+    second[i] = _mm_set1_epi8(needles[i].bytes[needles[i].rare2]);
+  }
+  for (const size_t last = size - longest - 15; at <= last;) {
+    for (size_t i = 0; i < needles.size(); ++i) {
+      const Needle& n = needles[i];
+      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.data + at + n.rare1));
+      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.data + at + n.rare2));
+      for (auto mask = static_cast<unsigned>(
+               _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first[i]), _mm_cmpeq_epi8(b, second[i]))));
+           mask; mask &= mask - 1)
+        if (c.Match(n, at + static_cast<size_t>(CountTrailingZeros(mask)))) return ScanEnd::Found;
+    }
+    at += 16;
+    if (c.TooCostly(at)) return ScanEnd::TooCostly;
+  }
+  return ScanEnd::Rest;
+}
+#endif
+
+#if VELKOR_SEARCH_AVX2
+// As ScanSse2, 32 places at once.
+VELKOR_TARGET("avx2")
+ScanEnd ScanAvx2(const std::vector<Needle>& needles, size_t longest, Candidates& c, size_t size, size_t& at) {
+  if (size < longest + 31) return ScanEnd::Rest;
+  __m256i first[kVectorPatterns], second[kVectorPatterns];
+  for (size_t i = 0; i < needles.size(); ++i) {
+    first[i] = _mm256_set1_epi8(needles[i].bytes[needles[i].rare1]);
+    second[i] = _mm256_set1_epi8(needles[i].bytes[needles[i].rare2]);
+  }
+  for (const size_t last = size - longest - 31; at <= last;) {
+    for (size_t i = 0; i < needles.size(); ++i) {
+      const Needle& n = needles[i];
+      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.data + at + n.rare1));
+      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.data + at + n.rare2));
+      for (auto mask = static_cast<unsigned>(
+               _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first[i]), _mm256_cmpeq_epi8(b, second[i]))));
+           mask; mask &= mask - 1)
+        if (c.Match(n, at + static_cast<size_t>(CountTrailingZeros(mask)))) return ScanEnd::Found;
+    }
+    at += 32;
+    if (c.TooCostly(at)) return ScanEnd::TooCostly;
+  }
+  return ScanEnd::Rest;
+}
+#endif
+
+}  // namespace
+
+ScanPath BestScanPath() {
+#if VELKOR_SEARCH_AVX2
+  static const ScanPath best = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2")) return ScanPath::Avx2;
+    return __builtin_cpu_supports("sse2") ? ScanPath::Sse2 : ScanPath::Plain;
+  }();
+  return best;
+#elif VELKOR_SEARCH_SSE2
+  return ScanPath::Sse2;
+#else
+  return ScanPath::Plain;
+#endif
+}
 
 bool PatternFinder::LinearFind(const Needle& needle, const char* data, size_t size, size_t from) {
   const std::string& b = needle.bytes;
@@ -192,52 +294,29 @@ bool PatternFinder::LinearFind(const Needle& needle, const char* data, size_t si
   return false;
 }
 
-bool PatternFinder::FoundFrom(const char* data, size_t size, size_t from) const {
+bool PatternFinder::FoundIn(const char* data, size_t size) const {
   if (patterns_.empty()) return false;
-  // Comparison work allowed before the linear method takes over: a few times the bytes
-  // scanned, plus a little for the short pieces.
-  size_t compared = 0;
-  auto tooCostly = [&](size_t at) { return compared > 4 * (at - from) + 65536; };
-  auto candidate = [&](const Needle& n, size_t at) {
-    compared += n.bytes.size();
-    return std::memcmp(data + at, n.bytes.data(), n.bytes.size()) == 0;
-  };
+  Candidates c{data, 0};
   auto linearFrom = [&](size_t at) {
     for (const Needle& n : patterns_)
       if (LinearFind(n, data, size, at)) return true;
     return false;
   };
 
-  size_t at = from;  // the next starting place to look at
-#if VELKOR_SEARCH_SSE2
-  // Starting places [at, at + 16) at once, for every pattern that fits.
-  struct Lanes {
-    __m128i first, second;
-  };
-  Lanes lanes[8];
-  const size_t wide = std::min<size_t>(patterns_.size(), std::size(lanes));
-  for (size_t i = 0; i < wide; ++i) {
-    lanes[i].first = _mm_set1_epi8(patterns_[i].bytes[patterns_[i].rare1]);
-    lanes[i].second = _mm_set1_epi8(patterns_[i].bytes[patterns_[i].rare2]);
-  }
-  if (wide == patterns_.size()) {
-    while (size >= longest_ + 15 && at <= size - longest_ - 15) {
-      for (size_t i = 0; i < wide; ++i) {
-        const Needle& n = patterns_[i];
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + n.rare1));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + at + n.rare2));
-        unsigned mask = static_cast<unsigned>(
-            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, lanes[i].first), _mm_cmpeq_epi8(b, lanes[i].second))));
-        for (; mask; mask &= mask - 1) {
-          if (candidate(n, at + static_cast<size_t>(CountTrailingZeros(mask)))) return true;
-        }
-      }
-      at += 16;
-      if (tooCostly(at)) return linearFrom(at);
-    }
-  }
+  size_t at = 0;  // the next starting place to look at
+  ScanEnd end = ScanEnd::Rest;
+  if (patterns_.size() <= kVectorPatterns) {
+#if VELKOR_SEARCH_AVX2
+    if (path_ == ScanPath::Avx2) end = ScanAvx2(patterns_, longest_, c, size, at);
 #endif
-  // The rest one place at a time (and everything where SSE2 is missing).
+#if VELKOR_SEARCH_SSE2
+    // Also the end of a piece the wider blocks left over.
+    if (path_ != ScanPath::Plain && end == ScanEnd::Rest) end = ScanSse2(patterns_, longest_, c, size, at);
+#endif
+  }
+  if (end == ScanEnd::Found) return true;
+  if (end == ScanEnd::TooCostly) return linearFrom(at);
+  // The rest one place at a time (and everything on the plain path).
   for (const Needle& n : patterns_) {
     const size_t m = n.bytes.size();
     if (size < m) continue;
@@ -246,8 +325,8 @@ bool PatternFinder::FoundFrom(const char* data, size_t size, size_t from) const 
       p = static_cast<const char*>(std::memchr(p, rare, static_cast<size_t>(data + size - m + n.rare1 + 1 - p)));
       if (!p) break;
       const size_t start = static_cast<size_t>(p - data) - n.rare1;
-      if (data[start + n.rare2] == n.bytes[n.rare2] && candidate(n, start)) return true;
-      if (tooCostly(start + 1)) return linearFrom(at);
+      if (data[start + n.rare2] == n.bytes[n.rare2] && c.Match(n, start)) return true;
+      if (c.TooCostly(start + 1)) return linearFrom(at);
     }
   }
   return false;

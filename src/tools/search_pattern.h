@@ -55,33 +55,44 @@ bool MakeSearchPattern(PlatformOps& ops, bool textMode, bool multiEncoding, cons
 // little- or big-endian bytes.
 std::string Utf16Bytes(const std::string& utf8, bool bigEndian);
 
+// The widest vector instructions a scan uses, narrowest first.
+enum class ScanPath { Plain, Sse2, Avx2 };
+
+// The widest path this processor and this build run.
+ScanPath BestScanPath();
+
 // Finds any of a few patterns in one pass over a piece. Each pattern is looked for by
-// its two least common bytes (16 places at a time with SSE2), and every candidate is
-// compared in full. When the comparisons cost far more than the scan (a pattern of
-// common bytes over data made of them), the rest of the piece is searched by a
-// linear method instead, so no input takes time proportional to size x length.
+// its two least common bytes at their own distance (16 or 32 places at a time with
+// vector instructions), and every candidate is compared in full. When the comparisons
+// cost far more than the scan (a pattern of common bytes over data made of them), the
+// rest of the piece is searched by a linear method instead, so no input takes time
+// proportional to size x length.
 class PatternFinder {
  public:
   PatternFinder() = default;
-  explicit PatternFinder(std::string pattern) : PatternFinder(std::vector<std::string>{std::move(pattern)}) {}
-  // Empty patterns are dropped; equal ones are kept once.
-  explicit PatternFinder(std::vector<std::string> patterns);
+  explicit PatternFinder(std::string pattern, ScanPath path = BestScanPath())
+      : PatternFinder(std::vector<std::string>{std::move(pattern)}, path) {}
+  // Empty patterns are dropped; equal ones are kept once. A path wider than the
+  // processor runs is narrowed to the best one it does.
+  explicit PatternFinder(std::vector<std::string> patterns, ScanPath path = BestScanPath());
   bool Empty() const { return patterns_.empty(); }
   size_t Longest() const { return longest_; }
   // Whether a pattern occurs in data[0, size).
   bool FoundIn(const char* data, size_t size) const;
 
- private:
+  // One pattern as the scan uses it.
   struct Needle {
     std::string bytes;
     size_t rare1 = 0, rare2 = 0;   // offsets of the two least common bytes
     std::vector<size_t> fallback;  // longest proper border of each prefix (linear search)
   };
-  bool FoundFrom(const char* data, size_t size, size_t from) const;
+
+ private:
   static bool LinearFind(const Needle& needle, const char* data, size_t size, size_t from);
 
   std::vector<Needle> patterns_;
   size_t longest_ = 0;
+  ScanPath path_ = ScanPath::Plain;
 };
 
 }  // namespace velkor

@@ -32,6 +32,8 @@ class PieceReader {
   // Reads up to `max` bytes from the current position; 0 at the end or when the read
   // fails. Fewer than `max` bytes means the end of the file was reached.
   virtual size_t Read(char* into, size_t max) = 0;
+  // The file's size when it was opened; UINT64_MAX when it could not be told.
+  virtual uint64_t Size() = 0;
 };
 
 // The most workers a search runs at once (the largest worker count offered).
@@ -49,7 +51,8 @@ class SearchSystem {
   // one, else a new one. The caller keeps the number of jobs at once within its limit.
   // False when no worker could be started (the job has not run).
   virtual bool StartWorker(std::function<void()> job) = 0;
-  // Handles the window events that are waiting. False when the program is quitting.
+  // The walk's regular turn while it runs, beside showing its rows and count. False
+  // ends the search.
   virtual bool ProcessPendingEvents() = 0;
   virtual uint32_t TickCount() = 0;  // milliseconds, wrapping
   virtual void Beep() = 0;

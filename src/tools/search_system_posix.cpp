@@ -61,7 +61,7 @@ class PosixListing : public DirectoryListing {
 
 class PosixReader : public PieceReader {
  public:
-  explicit PosixReader(int fd) : fd_(fd) {}
+  PosixReader(int fd, uint64_t size) : fd_(fd), size_(size) {}
   ~PosixReader() override { close(fd_); }
   size_t Read(char* into, size_t max) override {
     // A short read of a regular file means its end, but read() may stop early on a
@@ -75,9 +75,11 @@ class PosixReader : public PieceReader {
     }
     return total;
   }
+  uint64_t Size() override { return size_; }
 
  private:
   int fd_;
+  uint64_t size_;
 };
 
 class PosixSearchSystem : public SearchSystem {
@@ -95,7 +97,7 @@ class PosixSearchSystem : public SearchSystem {
       close(fd);
       return nullptr;
     }
-    return std::make_unique<PosixReader>(fd);
+    return std::make_unique<PosixReader>(fd, static_cast<uint64_t>(st.st_size));
   }
 
   bool StartWorker(std::function<void()> job) override { return pool_.Run(std::move(job)); }

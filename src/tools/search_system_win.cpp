@@ -3,7 +3,6 @@
 #include "platform/handles_win.h"
 #include "platform/paths.h"
 #include "platform/text_win.h"
-#include "platform/win_util_win.h"
 
 namespace velkor {
 namespace {
@@ -46,15 +45,20 @@ class Win32Listing : public DirectoryListing {
 
 class Win32Reader : public PieceReader {
  public:
-  explicit Win32Reader(UniqueFile file) : file_(std::move(file)) {}
+  explicit Win32Reader(UniqueFile file) : file_(std::move(file)) {
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file_.get(), &size)) size_ = static_cast<uint64_t>(size.QuadPart);
+  }
   size_t Read(char* into, size_t max) override {
     DWORD got = 0;
     if (!ReadFile(file_.get(), into, static_cast<DWORD>(max), &got, nullptr)) return 0;
     return got;
   }
+  uint64_t Size() override { return size_; }
 
  private:
   UniqueFile file_;
+  uint64_t size_ = UINT64_MAX;  // not known: read until a short piece
 };
 
 }  // namespace
@@ -72,9 +76,6 @@ std::unique_ptr<PieceReader> Win32SearchSystem::OpenForReading(const std::string
 }
 
 bool Win32SearchSystem::StartWorker(std::function<void()> job) { return pool_.Run(std::move(job)); }
-
-// A quit met here is posted again for the main loop, which ends once the search has.
-bool Win32SearchSystem::ProcessPendingEvents() { return PumpPendingMessages(); }
 
 ScopedPriorityClass::ScopedPriorityClass(DWORD priorityClass) : previous_(GetPriorityClass(GetCurrentProcess())) {
   if (previous_) SetPriorityClass(GetCurrentProcess(), priorityClass);

@@ -66,6 +66,12 @@ constexpr char kHexModeHint[] = "  请在查找内容-16进制之后输入你需
 constexpr char kBrowseTitle[] = "Please choose a catalogue";
 constexpr int kStatusPartPadding = 14;
 
+// What the search's thread posts: lParam owns a heap payload the window frees.
+constexpr UINT kMsgSearching = WM_APP + 1;  // wParam: searching or not
+constexpr UINT kMsgClear = WM_APP + 2;
+constexpr UINT kMsgRows = WM_APP + 3;    // lParam: std::vector<std::string>*
+constexpr UINT kMsgStatus = WM_APP + 4;  // wParam: the part; lParam: std::string*
+
 // Enabled as this window always has on opening; the search itself needs no privilege, so a refusal is ignored.
 void EnableDebugPrivilege() {
   HANDLE raw = nullptr;
@@ -109,6 +115,8 @@ SearchWindow::SearchWindow(CatalogueContext& context)
       whiteBrush_(CreateSolidBrush(RGB(255, 255, 255))),
       greyBrush_(CreateSolidBrush(kDisabledPatternColor)) {}
 
+SearchWindow::~SearchWindow() { StopSearch(); }
+
 void SearchWindow::OnCreated() {
   const UINT dpi = Dpi();
   FillChoices(Control(kIdThreads), kThreadLimitChoices, kDefaultThreadLimitChoice, dpi);
@@ -126,7 +134,7 @@ void SearchWindow::OnCreated() {
 
   SetText(kIdSearchDir, context_.rows.Cell(context_.rows.Selected(), kColPath));
   if (context_.ops.Version().nt) EnableDebugPrivilege();
-  SetStatus(0, kOpeningHint);
+  ShowStatus(0, kOpeningHint);
   SetChecked(kIdTextMode, true);
   SetChecked(kIdSubdirs, true);
   SetChecked(kIdMultiEncoding, true);
@@ -159,27 +167,66 @@ bool SearchWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     }
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: return OnColor(reinterpret_cast<HWND>(lp), reinterpret_cast<HDC>(wp), result);
+    case kMsgSearching:
+    case kMsgClear:
+    case kMsgRows:
+    case kMsgStatus: OnSearchMessage(msg, wp, lp); return true;
+    case WM_DESTROY: {
+      StopSearch();
+      // What the search posted before it ended is freed with the window.
+      MSG left;
+      while (PeekMessageW(&left, Handle(), kMsgSearching, kMsgStatus, PM_REMOVE))
+        OnSearchMessage(left.message, left.wParam, left.lParam);
+      return false;
+    }
   }
   return false;
 }
 
-bool SearchWindow::CanClose() {
-  if (!engine_.Searching()) return true;
-  // The search runs further down this thread's stack: stop it, let its workers
-  // finish, and close once it has returned.
-  engine_.RequestStop();
-  closeAfterSearch_ = true;
-  return false;
+void SearchWindow::StopSearch() {
+  if (searchThread_.joinable()) {
+    engine_.RequestStop();
+    searchThread_.join();
+  }
+  raised_.reset();
 }
 
-void SearchWindow::SetSearching(bool searching) {
-  Enable(kIdFind, !searching);
-  Enable(kIdStop, searching);
-}
+void SearchWindow::SetSearching(bool searching) { PostMessageW(Handle(), kMsgSearching, searching, 0); }
 
-void SearchWindow::ClearResults() { ListView_DeleteAllItems(Control(kIdResults)); }
+void SearchWindow::ClearResults() { PostMessageW(Handle(), kMsgClear, 0, 0); }
 
 void SearchWindow::AddResults(const std::vector<std::string>& rows) {
+  auto* payload = new std::vector<std::string>(rows);
+  if (!PostMessageW(Handle(), kMsgRows, 0, reinterpret_cast<LPARAM>(payload))) delete payload;
+}
+
+void SearchWindow::SetStatus(int part, const std::string& text) {
+  auto* payload = new std::string(text);
+  if (!PostMessageW(Handle(), kMsgStatus, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(payload))) delete payload;
+}
+
+void SearchWindow::OnSearchMessage(UINT msg, WPARAM wp, LPARAM lp) {
+  switch (msg) {
+    case kMsgSearching:
+      if (!wp) StopSearch();  // it has ended: its thread is done at once
+      Enable(kIdFind, !wp);
+      Enable(kIdStop, wp != 0);
+      break;
+    case kMsgClear: ListView_DeleteAllItems(Control(kIdResults)); break;
+    case kMsgRows: {
+      const std::unique_ptr<std::vector<std::string>> rows(reinterpret_cast<std::vector<std::string>*>(lp));
+      ShowRows(*rows);
+      break;
+    }
+    case kMsgStatus: {
+      const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lp));
+      ShowStatus(static_cast<int>(wp), *text);
+      break;
+    }
+  }
+}
+
+void SearchWindow::ShowRows(const std::vector<std::string>& rows) {
   HWND list = Control(kIdResults);
   // The list lays itself out and paints once per group, not once per row: under Wine
   // each row cost some 15 ms of drawing, far more than finding it.
@@ -197,7 +244,7 @@ void SearchWindow::AddResults(const std::vector<std::string>& rows) {
   InvalidateRect(list, nullptr, TRUE);
 }
 
-void SearchWindow::SetStatus(int part, const std::string& text) {
+void SearchWindow::ShowStatus(int part, const std::string& text) {
   SendMessageW(Control(kIdStatus), SB_SETTEXTW, part, reinterpret_cast<LPARAM>(Widen(text).c_str()));
   if (part == 1) FitStatusParts();
 }
@@ -229,7 +276,7 @@ void SearchWindow::FitStatusParts() {
 }
 
 void SearchWindow::StartSearch() {
-  if (engine_.Searching()) return;
+  if (searchThread_.joinable()) return;
   SearchRequest request;
   std::string message;
   SearchPattern pattern;
@@ -246,17 +293,11 @@ void SearchWindow::StartSearch() {
   request.chunkSize = kChunkSizeChoices[ChoiceIndex(Control(kIdChunk), std::size(kChunkSizeChoices))].value;
   request.threadLimit = kThreadLimitChoices[ChoiceIndex(Control(kIdThreads), std::size(kThreadLimitChoices))].value;
   request.includeSubdirs = Checked(kIdSubdirs);
-  {
-    // Raised for the search only, and never to the real-time class, whose threads
-    // would starve the system's own (input, disk writes); in the high class the
-    // system still lends the starved threads time.
-    ScopedPriorityClass raised(HIGH_PRIORITY_CLASS);
-    engine_.StartSearch(request);
-  }
-  if (closeAfterSearch_) {
-    closeAfterSearch_ = false;
-    Close();
-  }
+  resultsDir_ = request.directory + "\\";
+  Enable(kIdFind, false);
+  Enable(kIdStop, true);
+  raised_.emplace(HIGH_PRIORITY_CLASS);
+  searchThread_ = std::thread([this, request = std::move(request)] { engine_.StartSearch(request); });
 }
 
 void SearchWindow::SetPatternMode(bool text) {
@@ -266,7 +307,7 @@ void SearchWindow::SetPatternMode(bool text) {
   Enable(kIdHexPattern, !text);
   InvalidateRect(Control(kIdTextPattern), nullptr, TRUE);
   InvalidateRect(Control(kIdHexPattern), nullptr, TRUE);
-  SetStatus(0, text ? kTextModeHint : kHexModeHint);
+  ShowStatus(0, text ? kTextModeHint : kHexModeHint);
 }
 
 void SearchWindow::BrowseForDirectory() {
@@ -275,8 +316,8 @@ void SearchWindow::BrowseForDirectory() {
   std::string dir = chosen;
   if (dir.empty() || dir.back() != '\\') dir += '\\';
   // The rows of a running search stay joined to the directory they were found in.
-  engine_.SetSearchDir(dir);
-  SetStatus(0, dir);
+  if (!searchThread_.joinable()) resultsDir_ = dir;
+  ShowStatus(0, dir);
 }
 
 void SearchWindow::PopUpResultMenu() {
@@ -288,8 +329,7 @@ void SearchWindow::ActOnSelection(ResultAction action, bool needsRow) {
   HWND list = Control(kIdResults);
   const int selected = ListView_GetNextItem(list, -1, LVNI_SELECTED);
   if (selected < 0 && needsRow) return;
-  RunResultAction(context_.ops, action, engine_.SearchDir(),
-                  selected < 0 ? std::string() : ListViewText(list, selected));
+  RunResultAction(context_.ops, action, resultsDir_, selected < 0 ? std::string() : ListViewText(list, selected));
 }
 
 bool SearchWindow::OnColor(HWND control, HDC dc, LRESULT& result) const {

@@ -3,6 +3,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <thread>
+
 #include "catalogue/catalogue_context.h"
 #include "platform/handles_win.h"
 #include "platform/secondary_window_win.h"
@@ -45,23 +48,31 @@ inline constexpr COLORREF kDisabledPatternColor = RGB(236, 236, 236);
 // The result list's pop-up menu "右键菜单", built anew for each showing.
 UniqueMenu BuildResultMenu();
 
+// The search walks on a thread of its own; what it shows reaches the window as posted
+// messages, so the window keeps answering and nothing runs inside a search.
 class SearchWindow : public SecondaryWindow, private SearchView {
  public:
   explicit SearchWindow(CatalogueContext& context);
+  ~SearchWindow() override;
 
  protected:
   void OnCreated() override;
   void OnCommand(int id, int code) override;
   bool OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
-  bool CanClose() override;
 
  private:
-  // SearchView
+  // SearchView, called on the search's thread: each call is posted to the window.
   void SetSearching(bool searching) override;
   void ClearResults() override;
   void AddResults(const std::vector<std::string>& rows) override;
   void SetStatus(int part, const std::string& text) override;
 
+  // The posted calls, on the window's thread.
+  void OnSearchMessage(UINT msg, WPARAM wp, LPARAM lp);
+  void ShowRows(const std::vector<std::string>& rows);
+  void ShowStatus(int part, const std::string& text);
+  // Stops a running search and waits for its walk and its workers.
+  void StopSearch();
   void FitStatusParts();
   void StartSearch();
   void SetPatternMode(bool text);
@@ -73,8 +84,13 @@ class SearchWindow : public SecondaryWindow, private SearchView {
   CatalogueContext& context_;
   Win32SearchSystem system_;
   SearchEngine engine_;
+  std::thread searchThread_;
+  // Raised for the search only, and never to the real-time class, whose threads would
+  // starve the system's own (input, disk writes); in the high class the system still
+  // lends the starved threads time.
+  std::optional<ScopedPriorityClass> raised_;
+  std::string resultsDir_;  // what the rows shown are relative to
   bool textMode_ = true;
-  bool closeAfterSearch_ = false;
   UniqueBrush whiteBrush_;
   UniqueBrush greyBrush_;
 };

@@ -130,6 +130,7 @@ class ScriptedSystem : public SearchSystem {
         at += n;
         return n;
       }
+      uint64_t Size() override { return contents.size(); }
     };
     auto reader = std::make_unique<Reader>();
     reader->contents = it->second.contents;
@@ -367,6 +368,7 @@ TEST(SearchEngine, StopEndsTheReadingOfALargeFileWithinOnePiece) {
       at += n;
       return n;
     }
+    uint64_t Size() override { return 64ull << 20; }
   };
   struct SlowSystem : ScriptedSystem {
     using ScriptedSystem::ScriptedSystem;
@@ -494,9 +496,11 @@ class MeasuringSystem : public SearchSystem {
         const size_t got = real->Read(into, max);
         std::lock_guard<std::mutex> lock(owner->mutex_);
         owner->largestRead = std::max(owner->largestRead, max);
+        ++owner->calls[path];
         if (got) ++owner->pieces[path];
         return got;
       }
+      uint64_t Size() override { return real->Size(); }
     };
     std::unique_ptr<PieceReader> real = real_->OpenForReading(path);
     if (!real) return nullptr;
@@ -512,7 +516,8 @@ class MeasuringSystem : public SearchSystem {
   void Beep() override {}
 
   size_t largestRead = 0;
-  std::map<std::string, int> pieces;
+  std::map<std::string, int> pieces;  // reads that gave bytes
+  std::map<std::string, int> calls;   // every read, the one that met the end included
 
  private:
   std::unique_ptr<SearchSystem> real_ = MakeSearchSystem();
@@ -608,6 +613,35 @@ TEST(SearchEngineOnFiles, FindsPatternsAcrossPiecesAndAtTheLastByte) {
                                                   "piece_plus_one_last_byte.bin", "far.bin"}));
 }
 
+TEST(SearchEngineOnFiles, APieceLargerThanTheFileReadsItInOneCallOfItsSize) {
+  ScratchDir dir;
+  const std::string p = "QZXJK";
+  struct Case {
+    const char* name;
+    size_t size;
+    bool found;
+    int calls;
+  } cases[] = {
+      {"one.bin", 1, false, 1},
+      {"small.bin", 5000, true, 1},
+      {"larger.bin", 300000, true, 1},
+      {"empty.bin", 0, false, 0},
+  };
+  for (const Case& c : cases) dir.Write(c.name, c.size, c.found ? p : "", c.size - (c.found ? p.size() : 0));
+  for (int piece : {kChunkSizeChoices[4].value, 300000}) {
+    SCOPED_TRACE(piece);
+    RecordingView view;
+    MeasuringSystem system;
+    SearchEngine engine(system, view);
+    SearchRequest request = Request(dir.Text(), true, 5, p);
+    request.chunkSize = piece;
+    engine.StartSearch(request);
+    EXPECT_EQ(view.RowSet(), (std::set<std::string>{"small.bin", "larger.bin"}));
+    for (const Case& c : cases) EXPECT_EQ(system.calls[c.name], c.calls) << c.name;
+    EXPECT_EQ(system.largestRead, 300000u);
+  }
+}
+
 TEST(SearchEngineOnFiles, FindsAWordInEveryEncodingItIsSavedIn) {
   // 工作 saved as GBK, UTF-8, UTF-16LE with and without its mark and UTF-16BE with its
   // mark; once near the start and once across the boundary of two 1K pieces.
@@ -686,6 +720,7 @@ TEST(SearchEngine, TenGibibyteFileIsReadInPieces) {
       at += n;
       return n;
     }
+    uint64_t Size() override { return kSize; }
   };
   struct BigFileSystem : ScriptedSystem {
     using ScriptedSystem::ScriptedSystem;

@@ -154,6 +154,18 @@ TEST(SearchPattern, MultiEncodingFormsOfAText) {
   }
 }
 
+// Every scan path this processor runs: each must find exactly what the others find.
+std::vector<ScanPath> PathsHere() {
+  std::vector<ScanPath> paths;
+  for (ScanPath path : {ScanPath::Plain, ScanPath::Sse2, ScanPath::Avx2})
+    if (path <= BestScanPath()) paths.push_back(path);
+  return paths;
+}
+
+const char* PathName(ScanPath path) {
+  return path == ScanPath::Avx2 ? "AVX2" : path == ScanPath::Sse2 ? "SSE2" : "plain";
+}
+
 TEST(SearchPattern, FinderCases) {
   struct Case {
     std::string data, pattern;
@@ -166,8 +178,46 @@ TEST(SearchPattern, FinderCases) {
       {"a z qz", "qz", true},       {std::string("\0MZ\0", 4), std::string("MZ\0", 3), true},
       {"e e e e eez", "eez", true},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(PatternFinder(c.pattern).FoundIn(c.data.data(), c.data.size()), c.found) << c.data << "|" << c.pattern;
+  for (ScanPath path : PathsHere())
+    for (const Case& c : cases)
+      EXPECT_EQ(PatternFinder(c.pattern, path).FoundIn(c.data.data(), c.data.size()), c.found)
+          << PathName(path) << " " << c.data << "|" << c.pattern;
+}
+
+TEST(SearchPattern, EveryPathFindsAPatternAtEveryPlaceUpToTheBufferEnd) {
+  // Buffer sizes around the 16- and 32-place blocks; the pattern placed at each start,
+  // its rare bytes near or far apart, alone or beside other patterns.
+  struct Case {
+    std::string pattern;
+    std::vector<std::string> others;
+  } cases[] = {
+      {"qz", {}},
+      {"xeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeeez", {}},
+      {std::string("\x01\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\0\xFF", 20), {}},
+      {"QZXJK", {"kjxzq", std::string("Q\0Z\0X\0", 6)}},
+  };
+  for (ScanPath path : PathsHere()) {
+    for (const Case& c : cases) {
+      std::vector<std::string> patterns = c.others;
+      patterns.push_back(c.pattern);
+      const PatternFinder finder(patterns, path);
+      for (size_t size : {c.pattern.size(), c.pattern.size() + 15, size_t{47}, size_t{64}, size_t{97}}) {
+        if (size < c.pattern.size()) continue;
+        // Filler the patterns never match but that shares their common bytes.
+        std::string data(size, 'e');
+        for (size_t i = 0; i < size; i += 7) data[i] = '\0';
+        const std::string empty = data;
+        ASSERT_FALSE(finder.FoundIn(empty.data(), empty.size())) << PathName(path) << " " << size;
+        for (size_t at = 0; at + c.pattern.size() <= size; ++at) {
+          data = empty;
+          data.replace(at, c.pattern.size(), c.pattern);
+          EXPECT_TRUE(finder.FoundIn(data.data(), data.size())) << PathName(path) << " " << size << " " << at;
+          // One byte short of the end of the buffer: cut off, not found.
+          EXPECT_FALSE(finder.FoundIn(data.data(), at + c.pattern.size() - 1)) << PathName(path) << " " << at;
+        }
+      }
+    }
+  }
 }
 
 TEST(SearchPattern, FinderTakesSeveralPatternsInOnePass) {
@@ -183,9 +233,11 @@ TEST(SearchPattern, FinderTakesSeveralPatternsInOnePass) {
       {"", {}, false},
       {std::string("w\0o\0r\0d\0", 8) + std::string(40, ' '), {"word", std::string("w\0o\0r\0d\0", 8)}, true},
   };
-  for (const Case& c : cases) {
-    const PatternFinder finder(c.patterns);
-    EXPECT_EQ(finder.FoundIn(c.data.data(), c.data.size()), c.found) << c.data;
+  for (ScanPath path : PathsHere()) {
+    for (const Case& c : cases) {
+      const PatternFinder finder(c.patterns, path);
+      EXPECT_EQ(finder.FoundIn(c.data.data(), c.data.size()), c.found) << PathName(path) << " " << c.data;
+    }
   }
   EXPECT_TRUE(PatternFinder(std::vector<std::string>{"", ""}).Empty());
   EXPECT_EQ(PatternFinder(std::vector<std::string>{"ab", "abcd", ""}).Longest(), 4u);
@@ -197,17 +249,20 @@ TEST(SearchPattern, FinderStaysRightWhereCandidatesAreEverywhere) {
   std::string pattern;
   for (int i = 0; i < 1023; ++i) pattern += "ab";
   const std::string miss = pattern + "ba", hit = pattern + "ab";
-  std::string data;
-  for (int i = 0; i < 200000; ++i) data += "ab";
-  EXPECT_FALSE(PatternFinder(miss).FoundIn(data.data(), data.size()));
-  EXPECT_TRUE(PatternFinder(hit).FoundIn(data.data(), data.size()));
-  data.replace(data.size() - miss.size(), miss.size(), miss);
-  EXPECT_TRUE(PatternFinder(std::vector<std::string>{"zz", miss}).FoundIn(data.data(), data.size()));
-  std::string zeros(1 << 20, '\0');
   const std::string nearly = std::string(2047, '\0') + '\x01';
-  EXPECT_FALSE(PatternFinder(nearly).FoundIn(zeros.data(), zeros.size()));
-  zeros.replace(zeros.size() - nearly.size(), nearly.size(), nearly);
-  EXPECT_TRUE(PatternFinder(nearly).FoundIn(zeros.data(), zeros.size()));
+  for (ScanPath path : PathsHere()) {
+    SCOPED_TRACE(PathName(path));
+    std::string data;
+    for (int i = 0; i < 200000; ++i) data += "ab";
+    EXPECT_FALSE(PatternFinder(miss, path).FoundIn(data.data(), data.size()));
+    EXPECT_TRUE(PatternFinder(hit, path).FoundIn(data.data(), data.size()));
+    data.replace(data.size() - miss.size(), miss.size(), miss);
+    EXPECT_TRUE(PatternFinder(std::vector<std::string>{"zz", miss}, path).FoundIn(data.data(), data.size()));
+    std::string zeros(1 << 20, '\0');
+    EXPECT_FALSE(PatternFinder(nearly, path).FoundIn(zeros.data(), zeros.size()));
+    zeros.replace(zeros.size() - nearly.size(), nearly.size(), nearly);
+    EXPECT_TRUE(PatternFinder(nearly, path).FoundIn(zeros.data(), zeros.size()));
+  }
 }
 
 TEST(SearchPattern, FinderAgreesWithPlainSearch) {
@@ -219,7 +274,7 @@ TEST(SearchPattern, FinderAgreesWithPlainSearch) {
       for (char& c : s) c = static_cast<char>("ea z\0"[random() % alphabet]);
       return s;
     };
-    // Long enough for the 16-place scan, its tail, and several patterns together.
+    // Long enough for the 16- and 32-place scans, their tails, and several patterns together.
     const std::string data = text(random() % (round % 2 ? 40 : 300));
     std::vector<std::string> patterns;
     bool expected = false;
@@ -228,7 +283,9 @@ TEST(SearchPattern, FinderAgreesWithPlainSearch) {
       expected = expected ||
                  std::search(data.begin(), data.end(), patterns.back().begin(), patterns.back().end()) != data.end();
     }
-    ASSERT_EQ(PatternFinder(patterns).FoundIn(data.data(), data.size()), expected) << round;
+    for (ScanPath path : PathsHere())
+      ASSERT_EQ(PatternFinder(patterns, path).FoundIn(data.data(), data.size()), expected)
+          << PathName(path) << " " << round;
   }
 }
 

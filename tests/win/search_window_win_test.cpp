@@ -88,6 +88,27 @@ COLORREF Background(HWND window, int id) {
   return GetBkColor(dc.get());
 }
 
+// Handles the window's messages until the search started last has ended (查找 is
+// enabled again once its thread has).
+void FinishSearch(HWND window) {
+  for (int waited = 0; !Enabled(window, kIdFind) && waited < 30000; waited += 10) {
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    Pump();
+  }
+  Pump();
+}
+
+// The index of the row showing `text`; workers find files in any order.
+int RowOf(HWND window, const std::string& text) {
+  HWND list = GetDlgItem(window, kIdResults);
+  for (int i = 0, n = ListView_GetItemCount(list); i < n; ++i) {
+    wchar_t row[1024] = L"";
+    ListView_GetItemText(list, i, 0, row, 1024);
+    if (Narrow(row) == text) return i;
+  }
+  return -1;
+}
+
 void SelectResult(HWND window, int row) {
   HWND list = GetDlgItem(window, kIdResults);
   ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
@@ -290,7 +311,7 @@ TEST_F(SearchWindowTest, SearchesAndActsOnTheFilesFound) {
     ASSERT_TRUE(locked);
     SetTextOf(w, kIdTextPattern, "needle");
     Click(w, kIdFind);
-    Pump();
+    FinishSearch(w);
   }
   EXPECT_EQ(ResultRows(w), (Names{"a.txt", "sub\\b.txt"}));
   EXPECT_TRUE(StatusText(w, 0).starts_with("  搜索完毕，总耗时")) << StatusText(w, 0);
@@ -308,7 +329,7 @@ TEST_F(SearchWindowTest, SearchesAndActsOnTheFilesFound) {
   EXPECT_TRUE(ops.shellOpens.empty());
   EXPECT_EQ(ops.startedProcesses, Names{"\"C:\\Windows\\explorer.exe\" /n,/select,\"" + root + "\""});
 
-  SelectResult(w, 1);  // sub\b.txt
+  SelectResult(w, RowOf(w, "sub\\b.txt"));
   for (int id : {kIdOpenResult, kIdEditResult, kIdExploreResult}) SendMessageW(w, WM_COMMAND, id, 0);
   DoubleClickResults(w);
   EXPECT_EQ(ops.shellOpens,
@@ -320,11 +341,11 @@ TEST_F(SearchWindowTest, SearchesAndActsOnTheFilesFound) {
   SetTextOf(w, kIdHexPattern, "6e65656446");  // "needF": nowhere
   SendDlgItemMessageW(w, kIdSubdirs, BM_SETCHECK, BST_UNCHECKED, 0);
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ResultRows(w), Names{});
   SetTextOf(w, kIdHexPattern, "6E6565646C65");
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ResultRows(w), (Names{"a.txt", "locked.txt"}));
   EXPECT_TRUE(StatusText(w, 0).ends_with("找到文件总数2")) << StatusText(w, 0);
 
@@ -333,7 +354,7 @@ TEST_F(SearchWindowTest, SearchesAndActsOnTheFilesFound) {
   Click(w, kIdBrowse);
   EXPECT_EQ(ControlText(w, kIdSearchDir), "D:\\elsewhere");
   EXPECT_EQ(StatusText(w, 0), "D:\\elsewhere\\");
-  SelectResult(w, 0);
+  SelectResult(w, RowOf(w, "a.txt"));
   SendMessageW(w, WM_COMMAND, kIdOpenResult, 0);
   EXPECT_EQ(ops.shellOpens.back(), "|D:\\elsewhere\\a.txt");
   ops.browseAnswer = "";
@@ -351,7 +372,7 @@ TEST_F(SearchWindowTest, RaisesThePriorityForTheSearchOnly) {
     SendDlgItemMessageW(w, kIdSubdirs, BM_SETCHECK, tree ? BST_CHECKED : BST_UNCHECKED, 0);
     probe.Arm();
     Click(w, kIdFind);
-    Pump();
+    FinishSearch(w);
     // The highest class below real time: real time would starve the system's own threads.
     EXPECT_EQ(PriorityProbe::seen, static_cast<DWORD>(HIGH_PRIORITY_CLASS));
     EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), static_cast<DWORD>(NORMAL_PRIORITY_CLASS));
@@ -375,7 +396,7 @@ TEST_F(SearchWindowTest, NeverFollowsFolderLinks) {
   HWND w = Open();
   SetTextOf(w, kIdTextPattern, "needle");
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ResultRows(w), (Names{"a.txt", "sub\\b.txt"}));
   EXPECT_TRUE(StatusText(w, 0).ends_with("找到文件总数2")) << StatusText(w, 0);
 }
@@ -395,7 +416,7 @@ TEST_F(SearchWindowTest, FindsFilesBeyondTheShortPathLimit) {
   HWND w = Open();
   SetTextOf(w, kIdTextPattern, "needle");
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ResultRows(w), Names{row + "deep.txt"});
   EXPECT_EQ(StatusText(w, 1), "1");
   // The scratch folder's own removal uses short paths.
@@ -413,7 +434,7 @@ TEST_F(SearchWindowTest, RefusesPatternsItCannotSearchFor) {
   Click(w, kIdHexMode);
   SetTextOf(w, kIdHexPattern, "6E 65");
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ops.messages, (Names{kTextRefused, kHexRefused}));
   EXPECT_EQ(StatusText(w, 0), "  请在查找内容-16进制之后输入你需要查找的内容");  // no search ran
   EXPECT_EQ(ResultRows(w), Names{});
@@ -421,7 +442,7 @@ TEST_F(SearchWindowTest, RefusesPatternsItCannotSearchFor) {
   // An empty pattern searches and finds nothing.
   SetTextOf(w, kIdHexPattern, "");
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_TRUE(StatusText(w, 0).ends_with("找到文件总数0")) << StatusText(w, 0);
 
   // Ticked, the same text is looked for in its UTF-8 and UTF-16 forms, and the summary
@@ -431,7 +452,7 @@ TEST_F(SearchWindowTest, RefusesPatternsItCannotSearchFor) {
   ASSERT_TRUE(Checked(w, kIdMultiEncoding));
   WriteFileW(dir / L"b.txt", std::string("needle") + test::kUnrepresentable);
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ops.messages.size(), 2u);
   EXPECT_EQ(ResultRows(w), Names{"b.txt"});
   EXPECT_TRUE(StatusText(w, 0).ends_with(std::string("找到文件总数1") + kAnsiLeftOut)) << StatusText(w, 0);
@@ -450,7 +471,7 @@ TEST_F(SearchWindowTest, RefusesAFolderOrHexTextItCannotSearchBeforeSearching) {
   Click(w, kIdHexMode);
   SetTextOf(w, kIdHexPattern, "6e6");
   Click(w, kIdFind);
-  Pump();
+  FinishSearch(w);
   EXPECT_EQ(ops.messages, (Names{kNoSearchFolder, "需要查找的目录不存在：\n" + dir.utf8() + "\\missing",
                                  "需要查找的目录是一个文件，不是目录：\n" + dir.utf8() + "\\a.txt", kHexOddLength}));
   EXPECT_EQ(StatusText(w, 0), "  请在查找内容-16进制之后输入你需要查找的内容");  // no search ran
@@ -462,11 +483,13 @@ TEST_F(SearchWindowTest, ClosingDuringASearchStopsItFirst) {
   HWND w = Open();
   SetTextOf(w, kIdTextPattern, "needle");
   SendDlgItemMessageW(w, kIdThreads, CB_SETCURSEL, 0, 0);  // one worker
-  // The close arrives while the search processes window events.
-  PostMessageW(w, WM_CLOSE, 0, 0);
+  // The close arrives while the search runs: it stops the walk and waits for it.
   Click(w, kIdFind);
-  EXPECT_FALSE(window.IsOpen());
+  EXPECT_FALSE(Enabled(w, kIdFind));
+  EXPECT_TRUE(Enabled(w, kIdStop));
+  PostMessageW(w, WM_CLOSE, 0, 0);
   Pump();
+  EXPECT_FALSE(window.IsOpen());
 
   // Opened again, it starts afresh.
   w = Open();
