@@ -87,7 +87,6 @@ void SearchEngine::PrepareSearch(const SearchRequest& request) {
     state_.queue.clear();
     state_.walkDone = false;
     state_.workersStarted = state_.workersEnded = state_.idleWorkers = 0;
-    state_.refillMark = static_cast<size_t>(state_.threadLimit / 2);
     state_.foundRows.clear();
     state_.foundCount = 0;
   }
@@ -163,19 +162,18 @@ void SearchEngine::HandOut(const std::string& name) {
     return;
   }
   std::unique_lock<std::mutex> lock(state_.finishedLock);
-  if (state_.queue.size() >= static_cast<size_t>(state_.threadLimit)) {
-    // A wake-up costs about as much as examining a small file: the walk sleeps until
-    // the queue is down to the mark and then refills it in one go. Every 10 ms the
-    // window gets its events.
-    state_.waitingForRoom = true;
-    while (!state_.finishedSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
-                                           [&] { return state_.queue.size() <= state_.refillMark; })) {
+  while (state_.queue.size() >= static_cast<size_t>(state_.threadLimit)) {
+    state_.waiting = true;
+    // Wakes as soon as a worker takes a file; every 10 ms the window gets its events.
+    if (!state_.finishedSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval), [&] {
+          return state_.queue.size() < static_cast<size_t>(state_.threadLimit);
+        })) {
       lock.unlock();
       KeepWindowAlive();
       lock.lock();
     }
-    state_.waitingForRoom = false;
   }
+  state_.waiting = false;
   state_.queue.push_back(name);
   if (state_.idleWorkers > 0) state_.handedOut.notify_one();
 }
@@ -205,14 +203,14 @@ void SearchEngine::Work(int slot) {
     if (state_.queue.empty()) break;
     state_.slotNames[static_cast<size_t>(slot - 1)] = std::move(state_.queue.front());
     state_.queue.pop_front();
-    if (state_.waitingForRoom && state_.queue.size() == state_.refillMark) state_.finishedSignal.notify_one();
+    if (state_.waiting) state_.finishedSignal.notify_one();
     lock.unlock();
     SearchFileJob(slot);
     lock.lock();
   }
   ++state_.workersEnded;
   // The walk is woken under the lock: once it is released the engine may be gone.
-  if (state_.waitingForEnd) state_.finishedSignal.notify_one();
+  if (state_.waiting) state_.finishedSignal.notify_one();
 }
 
 void SearchEngine::SearchFileJob(int slot) {
@@ -266,14 +264,16 @@ void SearchEngine::WaitForAll() {
   std::unique_lock<std::mutex> lock(state_.finishedLock);
   state_.walkDone = true;
   state_.handedOut.notify_all();
-  state_.waitingForEnd = true;
-  while (!state_.finishedSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
-                                         [&] { return state_.workersEnded >= state_.workersStarted; })) {
-    lock.unlock();
-    KeepWindowAlive();
-    lock.lock();
+  while (state_.workersEnded < state_.workersStarted) {
+    state_.waiting = true;
+    if (!state_.finishedSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
+                                        [&] { return state_.workersEnded >= state_.workersStarted; })) {
+      lock.unlock();
+      KeepWindowAlive();
+      lock.lock();
+    }
   }
-  state_.waitingForEnd = false;
+  state_.waiting = false;
 }
 
 void SearchEngine::KeepWindowAlive() {

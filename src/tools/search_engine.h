@@ -112,10 +112,7 @@ struct SearchState {
   int workersStarted = 0, workersEnded = 0, idleWorkers = 0;
   std::vector<std::string> foundRows;  // rows not yet shown
   int foundCount = 0;
-  // The walk waits for room or for the workers to end. Waiting for room, it is woken
-  // only once the queue is down to refillMark, so each wake-up hands out several files.
-  bool waitingForRoom = false, waitingForEnd = false;
-  size_t refillMark = 0;
+  bool waiting = false;  // the walk waits for room or for the workers
 };
 
 class SearchEngine {

@@ -315,9 +315,8 @@ TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
     system.held = {"C:\\d\\f1", "C:\\d\\f2", "C:\\d\\f3"};
     SearchEngine engine(system, view);
     // 停止 is pressed while the walk waits for room, with f1-f3 held by the three
-    // workers (tree: f0 is done; flat: f0 was examined first) and f4, f5 and maybe f6
-    // queued: the walk refills the queue only once it is down to one file. The walk
-    // ends after the file it was handing out (f6 or f7); every file handed out is still
+    // workers (tree: f0 is done; flat: f0 was examined first) and f4-f6 queued. The
+    // walk ends after the file it was handing out (f7); every file handed out is still
     // examined.
     system.onPump = [&](int) {
       if (system.Opened().size() == 4 && system.held.size() == 3) {
@@ -328,9 +327,11 @@ TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
     engine.StartSearch(Request("C:\\d", tree, 3));
     Names opened = system.Opened();
     std::sort(opened.begin(), opened.end());
+    // f7 is handed out only when the walk had already taken it when the stop came: on
+    // a busy machine the flat walk may not have, so it may stop after f6.
     Names expected;
     for (size_t i = 0; i < std::max<size_t>(opened.size(), 7); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
-    EXPECT_TRUE(opened.size() == 7 || opened.size() == 8) << opened.size();
+    EXPECT_TRUE(opened.size() == 8 || (!tree && opened.size() == 7)) << opened.size();
     EXPECT_EQ(opened, expected);
     const int examined = static_cast<int>(opened.size());
     if (tree) {
