@@ -328,10 +328,11 @@ TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
     Names opened = system.Opened();
     std::sort(opened.begin(), opened.end());
     // f7 is handed out only when the walk had already taken it when the stop came: on
-    // a busy machine the flat walk may not have, so it may stop after f6.
+    // a busy machine the events may be handled right after f6 was handed out, before
+    // the walk waits for room, so either walk may stop after f6.
     Names expected;
     for (size_t i = 0; i < std::max<size_t>(opened.size(), 7); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
-    EXPECT_TRUE(opened.size() == 8 || (!tree && opened.size() == 7)) << opened.size();
+    EXPECT_TRUE(opened.size() == 7 || opened.size() == 8) << opened.size();
     EXPECT_EQ(opened, expected);
     const int examined = static_cast<int>(opened.size());
     if (tree) {
