@@ -3,8 +3,11 @@
 // status bar, its result list and its event processing. Prints the milliseconds the
 // click took, then, with --rows, the rows of the result list ("/" separated).
 //   search_window_bench DIR HEXPATTERN THREADS CHUNKBYTES [--rows] [--text UTF8TEXT] [--one-form]
+//                       [--stop-after MS | --close-after MS]
 // With --text the pattern is typed into the text box instead of the hexadecimal one;
-// --one-form unticks 多种编码.
+// --one-form unticks 多种编码. With --stop-after (--close-after) 停止 is clicked (the
+// window is closed) MS milliseconds into the search, and the milliseconds printed are
+// those from then until the search has ended.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -52,12 +55,18 @@ int wmain(int argc, wchar_t** argv) {
     std::fprintf(stderr, "usage: search_window_bench DIR HEXPATTERN THREADS CHUNKBYTES [--rows] [--text UTF8TEXT]\n");
     return 2;
   }
-  bool rows = false, oneForm = false;
+  bool rows = false, oneForm = false, close = false;
+  int interruptAfter = -1;
   std::wstring text;
   for (int i = 5; i < argc; ++i) {
-    if (std::wstring(argv[i]) == L"--rows") rows = true;
-    if (std::wstring(argv[i]) == L"--one-form") oneForm = true;
-    if (std::wstring(argv[i]) == L"--text" && i + 1 < argc) text = argv[++i];
+    const std::wstring arg = argv[i];
+    if (arg == L"--rows") rows = true;
+    if (arg == L"--one-form") oneForm = true;
+    if (arg == L"--text" && i + 1 < argc) text = argv[++i];
+    if ((arg == L"--stop-after" || arg == L"--close-after") && i + 1 < argc) {
+      close = arg == L"--close-after";
+      interruptAfter = _wtoi(argv[++i]);
+    }
   }
   INITCOMMONCONTROLSEX icc{sizeof(icc),
                            ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
@@ -87,13 +96,29 @@ int wmain(int argc, wchar_t** argv) {
   QueryPerformanceCounter(&start);
   // The search runs on its own thread; it has ended once the window enables 查找 again.
   SendDlgItemMessageW(w, kIdFind, BM_CLICK, 0, 0);
-  while (!IsWindowEnabled(GetDlgItem(w, kIdFind))) {
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
+  const DWORD interruptAt = GetTickCount() + static_cast<DWORD>(interruptAfter);
+  bool closed = false;
+  while (!closed && !IsWindowEnabled(GetDlgItem(w, kIdFind))) {
+    const DWORD now = GetTickCount();
+    if (interruptAfter >= 0 && static_cast<int>(interruptAt - now) <= 0) {
+      interruptAfter = -1;
+      QueryPerformanceCounter(&start);
+      if (close) {
+        // Closing waits for the walk and the workers before the window goes.
+        window.Close();
+        closed = true;
+        continue;
+      }
+      SendDlgItemMessageW(w, kIdStop, BM_CLICK, 0, 0);
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, interruptAfter >= 0 ? static_cast<DWORD>(interruptAt - now) : INFINITE,
+                              QS_ALLINPUT);
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   }
   QueryPerformanceCounter(&end);
   std::printf("%.3f\n", 1000.0 * static_cast<double>(end.QuadPart - start.QuadPart) / frequency.QuadPart);
+  if (closed) return 0;
 
   if (rows) {
     HWND list = GetDlgItem(w, kIdResults);

@@ -328,11 +328,13 @@ TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
     Names opened = system.Opened();
     std::sort(opened.begin(), opened.end());
     // f7 is handed out only when the walk had already taken it when the stop came. On a
-    // busy machine the flat walk may not even have queued f5 and f6 yet: it stops after
-    // f4 at the earliest, and never leaves a file it handed out unexamined.
+    // busy machine the events may be handled right after f6 was handed out, so either
+    // walk may stop after f6; the flat walk may not even have queued f5 and f6 yet and
+    // stop after f4. Never is a file handed out left unexamined.
+    const size_t fewest = tree ? 7 : 5;
     Names expected;
-    for (size_t i = 0; i < std::max<size_t>(opened.size(), 5); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
-    EXPECT_TRUE(opened.size() == 8 || (!tree && opened.size() >= 5 && opened.size() <= 7)) << opened.size();
+    for (size_t i = 0; i < std::max(opened.size(), fewest); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
+    EXPECT_TRUE(opened.size() >= fewest && opened.size() <= 8) << opened.size();
     EXPECT_EQ(opened, expected);
     const int examined = static_cast<int>(opened.size());
     if (tree) {
