@@ -18,6 +18,7 @@
 #include "app/main_window_win.h"
 #include "catalogue/catalogue_file.h"
 #include "platform/handles_win.h"
+#include "platform/platform_ops_win.h"
 #include "platform/text_win.h"
 
 namespace {
@@ -83,7 +84,10 @@ int WriteCatalogue(int argc, wchar_t** argv) {
   for (int i = 3; i < argc; ++i) {
     std::string title = "p";
     title += std::to_string(i - 2);
-    rows.push_back({{std::to_string(i - 3), title, "---", Narrow(argv[i]), ""}});
+    // The list keeps its texts in the ANSI code page, as the program reads them.
+    std::string path;
+    if (!Win32PlatformOps().ToAnsi(Narrow(argv[i]), path)) return 1;
+    rows.push_back({{std::to_string(i - 3), title, "---", path, ""}});
   }
   const std::string bytes = EncodeCatalogue(rows, kColumnCount);
   UniqueFile file(CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
@@ -118,7 +122,11 @@ int wmain(int argc, wchar_t** argv) {
   HWND list = FindWindowExW(main, nullptr, L"SysListView32", nullptr);
   std::printf("rows %d\n", static_cast<int>(SendMessageW(list, LVM_GETITEMCOUNT, 0, 0)));
 
-  PostMessageW(main, WM_COMMAND, kCmdRefresh, 0);
+  // Sent rather than posted: the time it takes is the time the window thread spends in it.
+  const double refreshAsked = Now();
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(main, WM_COMMAND, kCmdRefresh, 0, SMTO_NORMAL, 30000, &ignored);
+  std::printf("refresh-call %.1f\n", Now() - refreshAsked);
   Sleep(2000);
   std::printf("refresh %.1f\n", watch.TakeLongest());
 
