@@ -20,6 +20,7 @@
 #include "platform/handles_win.h"
 #include "platform/platform_ops_win.h"
 #include "platform/text_win.h"
+#include "tools/search_window_win.h"
 
 namespace {
 
@@ -99,8 +100,8 @@ int WriteCatalogue(int argc, wchar_t** argv) {
 
 int wmain(int argc, wchar_t** argv) {
   if (argc >= 3 && std::wstring(argv[1]) == L"--catalogue") return WriteCatalogue(argc, argv);
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: startup_probe EXE TITLE | --catalogue FILE DESKTOP...\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: startup_probe EXE TITLE SEARCH_FOLDER | --catalogue FILE DESKTOP...\n");
     return 2;
   }
   std::wstring command = L"\"" + std::wstring(argv[1]) + L"\"";
@@ -136,6 +137,21 @@ int wmain(int argc, wchar_t** argv) {
   SendMessageTimeoutW(main, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), SMTO_NORMAL, 30000, &answer);
   Sleep(2000);
   std::printf("switch %.1f\n", watch.TakeLongest());
+
+  // A search of the first profile's tree for a text none of its files holds.
+  PostMessageW(main, WM_COMMAND, kCmdSearch, 0);
+  HWND search = nullptr;
+  for (const double opened = Now(); !(search = FindWindowW(kSearchWindowClass, nullptr)) && Now() - opened < 10000;)
+    Sleep(10);
+  if (!search) return 1;
+  SetDlgItemTextW(search, kIdSearchDir, argv[3]);
+  SetDlgItemTextW(search, kIdTextPattern, L"velkor-none-such-text");
+  const double searched = Now();
+  PostMessageW(search, WM_COMMAND, MAKEWPARAM(kIdFind, BN_CLICKED), 0);
+  HWND find = GetDlgItem(search, kIdFind);
+  while (IsWindowEnabled(find) && Now() - searched < 5000) Sleep(1);  // started
+  while (!IsWindowEnabled(find) && Now() - searched < 600000) Sleep(5);
+  std::printf("search-time %.1f\nsearch %.1f\n", Now() - searched, watch.TakeLongest());
   std::fflush(stdout);
   watch.Stop();
   TerminateProcess(process.get(), 0);
