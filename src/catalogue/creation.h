@@ -11,8 +11,9 @@ namespace velkor {
 
 struct CreationRequest {
   std::string title;
-  std::string customPath;         // empty: a normal profile under the profiles folder
-  std::array<bool, kOptionalFolders.size()> options{};  // one for each of kOptionalFolders
+  std::string customPath;  // empty: a normal profile under the profiles folder
+  // Whether each of kOptionalFolders is made.
+  std::array<bool, kOptionalFolders.size()> options{};
 };
 
 // Asks once for every row whose title contains `title` (ASCII letters folded). Cancel
