@@ -90,7 +90,7 @@ bool MainWindow::OnMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) {
     case WM_COPYDATA: result = TakeSwitchRequest(*reinterpret_cast<const COPYDATASTRUCT*>(lp)); return true;
     case kSwitchMessage: RunSwitchRequest(); return true;
     case kSizeMessage: {
-      const std::unique_ptr<SizeAnswer> answer = SizeWorker::Take(lp);
+      const std::unique_ptr<SizeAnswer> answer = TakePosted<SizeAnswer>(lp);
       sizes_.Accept(rows_, answer->job, answer->bytes);
       return true;
     }

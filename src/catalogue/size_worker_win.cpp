@@ -32,7 +32,7 @@ void SizeWorker::Stop() {
 
 void SizeWorker::DropPosted(HWND window) const {
   MSG msg;
-  while (PeekMessageW(&msg, window, message_, message_, PM_REMOVE)) Take(msg.lParam);
+  while (PeekMessageW(&msg, window, message_, message_, PM_REMOVE)) TakePosted<SizeAnswer>(msg.lParam);
 }
 
 void SizeWorker::Run() {
@@ -51,8 +51,7 @@ void SizeWorker::Run() {
     lock.lock();
     current_.reset();
     if (!bytes || abandon_) continue;
-    auto answer = std::make_unique<SizeAnswer>(SizeAnswer{job, *bytes});
-    if (PostMessageW(window_, message_, 0, reinterpret_cast<LPARAM>(answer.get()))) answer.release();
+    PostOwned(window_, message_, 0, std::make_unique<SizeAnswer>(SizeAnswer{job, *bytes}));
   }
 }
 

@@ -15,10 +15,11 @@
 
 #include "catalogue/folder_sizes.h"
 #include "platform/platform_ops.h"
+#include "platform/win_util_win.h"
 
 namespace velkor {
 
-// The payload of the posted message; the window takes it with SizeWorker::Take.
+// The payload of the posted message; the window takes it with TakePosted<SizeAnswer>.
 struct SizeAnswer {
   SizeJob job;
   uint64_t bytes = 0;
@@ -36,10 +37,6 @@ class SizeWorker {
   void Replace(HWND window, const std::vector<SizeJob>& jobs);
   // Ends the walk under way and waits for the thread; later answers are never posted.
   void Stop();
-  // Owns the answer of a posted message.
-  static std::unique_ptr<SizeAnswer> Take(LPARAM lp) {
-    return std::unique_ptr<SizeAnswer>(reinterpret_cast<SizeAnswer*>(lp));
-  }
   // Frees the answers still waiting in `window`'s queue, once the worker has stopped.
   void DropPosted(HWND window) const;
 

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace velkor {
@@ -30,5 +31,18 @@ void DispatchWindowMessage(MSG& msg);
 // Dispatches every pending message. False when it met WM_QUIT, which it posts again
 // so that the outer loop ends too.
 bool PumpPendingMessages();
+
+// A message whose lParam owns `payload` from another thread: the window takes it back
+// with TakePosted. False, and the payload freed, when it could not be posted.
+template <typename T>
+bool PostOwned(HWND window, UINT message, WPARAM wp, std::unique_ptr<T> payload) {
+  if (!PostMessageW(window, message, wp, reinterpret_cast<LPARAM>(payload.get()))) return false;
+  payload.release();
+  return true;
+}
+template <typename T>
+std::unique_ptr<T> TakePosted(LPARAM lp) {
+  return std::unique_ptr<T>(reinterpret_cast<T*>(lp));
+}
 
 }  // namespace velkor

@@ -196,13 +196,11 @@ void SearchWindow::SetSearching(bool searching) { PostMessageW(Handle(), kMsgSea
 void SearchWindow::ClearResults() { PostMessageW(Handle(), kMsgClear, 0, 0); }
 
 void SearchWindow::AddResults(const std::vector<std::string>& rows) {
-  auto* payload = new std::vector<std::string>(rows);
-  if (!PostMessageW(Handle(), kMsgRows, 0, reinterpret_cast<LPARAM>(payload))) delete payload;
+  PostOwned(Handle(), kMsgRows, 0, std::make_unique<std::vector<std::string>>(rows));
 }
 
 void SearchWindow::SetStatus(int part, const std::string& text) {
-  auto* payload = new std::string(text);
-  if (!PostMessageW(Handle(), kMsgStatus, static_cast<WPARAM>(part), reinterpret_cast<LPARAM>(payload))) delete payload;
+  PostOwned(Handle(), kMsgStatus, static_cast<WPARAM>(part), std::make_unique<std::string>(text));
 }
 
 void SearchWindow::OnSearchMessage(UINT msg, WPARAM wp, LPARAM lp) {
@@ -214,13 +212,11 @@ void SearchWindow::OnSearchMessage(UINT msg, WPARAM wp, LPARAM lp) {
       break;
     case kMsgClear: ListView_DeleteAllItems(Control(kIdResults)); break;
     case kMsgRows: {
-      const std::unique_ptr<std::vector<std::string>> rows(reinterpret_cast<std::vector<std::string>*>(lp));
-      ShowRows(*rows);
+      ShowRows(*TakePosted<std::vector<std::string>>(lp));
       break;
     }
     case kMsgStatus: {
-      const std::unique_ptr<std::string> text(reinterpret_cast<std::string*>(lp));
-      ShowStatus(static_cast<int>(wp), *text);
+      ShowStatus(static_cast<int>(wp), *TakePosted<std::string>(lp));
       break;
     }
   }

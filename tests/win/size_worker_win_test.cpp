@@ -41,7 +41,7 @@ class SizeWorkerTest : public ::testing::Test {
     MSG msg;
     for (int quiet = 0; quiet < 50; ++quiet) {
       while (PeekMessageW(&msg, window, kAnswer, kAnswer, PM_REMOVE))
-        answers.push_back(*SizeWorker::Take(msg.lParam)), quiet = 0;
+        answers.push_back(*TakePosted<SizeAnswer>(msg.lParam)), quiet = 0;
       Sleep(10);
     }
     return answers;
