@@ -46,8 +46,6 @@ void SearchEngine::StartSearch(const SearchRequest& request) {
   if (searching_) return;
   state_.searchDir = request.directory + "\\";
   PrepareSearch(request);
-  // The window shows the search has begun, even when the walk never waits.
-  ProcessPendingEvents();
   lastEvents_ = lastCount_ = Clock::now();
   eventGap_ = std::chrono::milliseconds(kEventInterval);
   countGap_ = std::chrono::milliseconds(kCountInterval);
@@ -86,11 +84,15 @@ void SearchEngine::PrepareSearch(const SearchRequest& request) {
     std::lock_guard<std::mutex> lock(state_.finishedLock);
     state_.queue.clear();
     state_.walkDone = false;
+    state_.walkWaiting = false;
     state_.workersStarted = state_.workersEnded = state_.idleWorkers = 0;
+    state_.taken = 0;
     state_.foundRows.clear();
     state_.foundCount = 0;
   }
-  examined_ = shownCount_ = 0;
+  run_.clear();
+  counting_ = request.includeSubdirs;  // the flat walk keeps no count
+  shownCount_ = 0;
   view_.ClearResults();
 }
 
@@ -108,12 +110,11 @@ void SearchEngine::FlatSearch() {
   if (!first.empty()) {
     state_.slotNames[0] = first;
     SearchFileJob(1);
-    // Each further file goes to a worker as soon as a slot is free.
     for (std::string name = next(); !name.empty(); name = next()) {
       if (state_.stopRequested) break;  // the name just fetched is dropped
-      HandOut(name);
-      KeepWindowAlive();
+      HandOut(std::move(name));
     }
+    HandOutRun();
   }
   WaitForAll();
   state_.stopRequested = false;
@@ -139,43 +140,62 @@ void SearchEngine::TreeSearch() {
         continue;
       }
       HandOut(dir + entry.name);
-      ++examined_;
-      KeepWindowAlive();
       if (state_.stopRequested) break;  // the walk ends; the next name is not fetched
     }
+    // A folder's files reach the workers before the next folder is listed.
+    HandOutRun();
     for (std::string& sub : subdirs) dirs.Add(std::move(sub));
-    KeepWindowAlive();
   }
-  // Whatever was handed out is examined, also after a stop.
   WaitForAll();
   state_.stopRequested = false;
   ShowCount();
   SearchSummary(t0);
 }
 
-void SearchEngine::HandOut(const std::string& name) {
+void SearchEngine::HandOut(std::string name) {
+  run_.push_back(std::move(name));
+  if (run_.size() >= kRunLength) HandOutRun();
+}
+
+void SearchEngine::HandOutRun() {
+  ShowProgress();
+  // After a stop the names gathered are dropped: only the files in hand are finished.
+  if (run_.empty() || state_.stopRequested) {
+    run_.clear();
+    return;
+  }
   if (state_.workersStarted == 0) StartWorkers();
   if (state_.workersStarted == 0) {
-    // No worker could be started: the file is examined here.
-    state_.slotNames[0] = name;
-    SearchFileJob(1);
+    // No worker could be started: the files are examined here.
+    for (std::string& name : run_) {
+      if (state_.stopRequested) break;  // a file examined here is in hand until its end
+      state_.slotNames[0] = std::move(name);
+      {
+        std::lock_guard<std::mutex> lock(state_.finishedLock);
+        ++state_.taken;
+      }
+      SearchFileJob(1);
+      ShowProgress();
+    }
+    run_.clear();
     return;
   }
   std::unique_lock<std::mutex> lock(state_.finishedLock);
-  while (state_.queue.size() >= static_cast<size_t>(state_.threadLimit)) {
-    state_.waiting = true;
-    // Wakes as soon as a worker takes a file; every 10 ms the window gets its events.
-    if (!state_.finishedSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval), [&] {
-          return state_.queue.size() < static_cast<size_t>(state_.threadLimit);
-        })) {
+  while (state_.queue.size() >= kQueueLimit && !state_.stopRequested) {
+    state_.walkWaiting = true;
+    // Wakes when half the queue is taken; every 10 ms the window gets the rows found.
+    if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
+                                    [&] { return state_.queue.size() <= kQueueLimit / 2; })) {
       lock.unlock();
-      KeepWindowAlive();
+      ShowProgress();
       lock.lock();
     }
   }
-  state_.waiting = false;
-  state_.queue.push_back(name);
+  state_.walkWaiting = false;
+  for (std::string& name : run_) state_.queue.push_back(std::move(name));
+  // One idle worker is woken; it wakes the next if files are left when it takes one.
   if (state_.idleWorkers > 0) state_.handedOut.notify_one();
+  run_.clear();
 }
 
 void SearchEngine::StartWorkers() {
@@ -195,22 +215,25 @@ void SearchEngine::StartWorkers() {
 void SearchEngine::Work(int slot) {
   std::unique_lock<std::mutex> lock(state_.finishedLock);
   for (;;) {
-    while (state_.queue.empty() && !state_.walkDone) {
+    while (state_.queue.empty() && !state_.walkDone && !state_.stopRequested) {
       ++state_.idleWorkers;
       state_.handedOut.wait(lock);
       --state_.idleWorkers;
     }
-    if (state_.queue.empty()) break;
+    // After a stop the files still queued are left: only those in hand are finished.
+    if (state_.queue.empty() || state_.stopRequested) break;
     state_.slotNames[static_cast<size_t>(slot - 1)] = std::move(state_.queue.front());
     state_.queue.pop_front();
-    if (state_.waiting) state_.finishedSignal.notify_one();
+    ++state_.taken;
+    if (!state_.queue.empty() && state_.idleWorkers > 0) state_.handedOut.notify_one();
+    if (state_.walkWaiting && state_.queue.size() <= kQueueLimit / 2) state_.roomSignal.notify_one();
     lock.unlock();
     SearchFileJob(slot);
     lock.lock();
   }
   ++state_.workersEnded;
   // The walk is woken under the lock: once it is released the engine may be gone.
-  if (state_.waiting) state_.finishedSignal.notify_one();
+  if (state_.walkWaiting) state_.roomSignal.notify_one();
 }
 
 void SearchEngine::SearchFileJob(int slot) {
@@ -265,25 +288,25 @@ void SearchEngine::WaitForAll() {
   state_.walkDone = true;
   state_.handedOut.notify_all();
   while (state_.workersEnded < state_.workersStarted) {
-    state_.waiting = true;
-    if (!state_.finishedSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
-                                        [&] { return state_.workersEnded >= state_.workersStarted; })) {
+    state_.walkWaiting = true;
+    if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
+                                    [&] { return state_.workersEnded >= state_.workersStarted; })) {
       lock.unlock();
-      KeepWindowAlive();
+      ShowProgress();
       lock.lock();
     }
   }
-  state_.waiting = false;
+  state_.walkWaiting = false;
+  state_.queue.clear();  // what a stop left untaken
 }
 
-void SearchEngine::KeepWindowAlive() {
+void SearchEngine::ShowProgress() {
   // The window's own work (painting new rows and the count; slow under Wine) is
   // given at most about a fifth of this thread's time: the next turn comes after
   // four times what the last one took, and never sooner than the interval.
   Clock::time_point now = Clock::now();
   if (now - lastEvents_ >= eventGap_) {
     ShowFoundRows();
-    ProcessPendingEvents();
     const Clock::time_point done = Clock::now();
     eventGap_ = std::max<Clock::duration>(std::chrono::milliseconds(kEventInterval), 4 * (done - now));
     lastEvents_ = now = done;
@@ -297,9 +320,15 @@ void SearchEngine::KeepWindowAlive() {
 }
 
 void SearchEngine::ShowCount() {
-  if (examined_ == shownCount_) return;
-  shownCount_ = examined_;
-  view_.SetStatus(1, std::to_string(examined_));
+  if (!counting_) return;
+  int taken;
+  {
+    std::lock_guard<std::mutex> lock(state_.finishedLock);
+    taken = state_.taken;
+  }
+  if (taken == shownCount_) return;
+  shownCount_ = taken;
+  view_.SetStatus(1, std::to_string(taken));
 }
 
 void SearchEngine::ShowFoundRows() {
@@ -322,10 +351,6 @@ void SearchEngine::SearchSummary(uint32_t t0) {
   system_.Beep();
   view_.SetStatus(
       0, kSummaryPrefix + std::to_string(t1 - t0) + "毫秒。找到文件总数" + std::to_string(found) + state_.summaryNote);
-}
-
-void SearchEngine::ProcessPendingEvents() {
-  if (!system_.ProcessPendingEvents()) RequestStop();
 }
 
 }  // namespace velkor

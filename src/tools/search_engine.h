@@ -1,5 +1,5 @@
 // The content search: walks one directory (or its whole tree) on the calling thread,
-// hands the files to worker threads in batches and reports the files that hold the
+// hands the files to worker threads in runs and reports the files that hold the
 // pattern. It never touches a window: what it shows goes through SearchView.
 #pragma once
 
@@ -66,10 +66,17 @@ struct SearchRequest {
   bool includeSubdirs = true;
 };
 
-// How often, at most, the walk hands the window its events and its count, in
+// How often, at most, the walk hands the window its found rows and its count, in
 // milliseconds; less often when the window's own work takes long.
 inline constexpr int kEventInterval = 10;
 inline constexpr int kCountInterval = 50;
+
+// The walk hands files out in runs of kRunLength names, and at the end of each
+// folder's listing. It waits only when kQueueLimit names are waiting, and then
+// until half of them are taken: the threads wake each other once per many files, not
+// once per file.
+inline constexpr size_t kRunLength = 64;
+inline constexpr size_t kQueueLimit = 1024;
 
 // A worker's piece buffer, kept for the whole search and grown only to what the
 // largest file it met needs, so a large piece choice costs nothing on small files.
@@ -102,17 +109,18 @@ struct SearchState {
   // pieces, so a large file does not hold up 停止 or the window's closing.
   std::atomic<bool> stopReading{false};
 
-  std::mutex finishedLock;                 // guards what follows
-  std::condition_variable finishedSignal;  // for the walk: room in the queue, or a worker ended
-  std::condition_variable handedOut;       // for the workers: a file, or the end of the walk
-  // Files handed out and not yet taken by a worker; at most threadLimit, so a worker
-  // never waits for the walk while the walk is ahead, and a stop leaves little behind.
-  std::deque<std::string> queue;
+  std::mutex finishedLock;              // guards what follows
+  std::condition_variable roomSignal;   // for the walk: the queue has room, or a worker ended
+  std::condition_variable handedOut;    // for the workers: files, or the end of the walk
+  std::deque<std::string> queue;        // files handed out and not yet taken by a worker
   bool walkDone = false;
+  bool walkWaiting = false;  // the walk waits for room or for the workers to end
   int workersStarted = 0, workersEnded = 0, idleWorkers = 0;
+  // Files taken by a worker (or examined by the walk itself): the count shown. After a
+  // stop, the files still queued are never taken and so never counted.
+  int taken = 0;
   std::vector<std::string> foundRows;  // rows not yet shown
   int foundCount = 0;
-  bool waiting = false;  // the walk waits for room or for the workers
 };
 
 class SearchEngine {
@@ -123,8 +131,9 @@ class SearchEngine {
 
   // Runs the whole search and returns when it has ended with its summary.
   void StartSearch(const SearchRequest& request);
-  // The button 停止, from any thread: the walk ends, the files already handed out are
-  // still opened but read no further than the piece in hand.
+  // The button 停止, from any thread: the walk ends, files handed out but not yet
+  // taken by a worker are dropped, and the files the workers hold are read no further
+  // than the piece in hand.
   void RequestStop() {
     state_.stopRequested = true;
     state_.stopReading = true;
@@ -136,28 +145,32 @@ class SearchEngine {
   void PrepareSearch(const SearchRequest& request);
   void FlatSearch();
   void TreeSearch();
-  // Queues `name` for the workers, waiting while the queue is full. Starts the
-  // workers on the first call.
-  void HandOut(const std::string& name);
+  // Adds `name` to the run being gathered, and hands the run out when it is long
+  // enough.
+  void HandOut(std::string name);
+  // Hands out the names gathered, waiting while the queue is full. Starts the
+  // workers the first time.
+  void HandOutRun();
   void StartWorkers();
-  // A worker: examines the files handed out until the walk is done and none is left.
+  // A worker: examines the files handed out until the walk is done and none is left,
+  // or the search is stopped.
   void Work(int slot);
   void SearchFileJob(int slot);
   bool FindInFile(PieceReader& file, PieceBuffer& buffer) const;
-  // Ends the walk and waits until every file handed out is done.
+  // Ends the walk and waits until every worker has ended.
   void WaitForAll();
   void SearchSummary(uint32_t t0);
-  // Events and the count at most every kEventInterval / kCountInterval ms.
-  void KeepWindowAlive();
+  // The found rows and the count, at most every kEventInterval / kCountInterval ms.
+  void ShowProgress();
   void ShowCount();
   void ShowFoundRows();
-  void ProcessPendingEvents();
 
   SearchSystem& system_;
   SearchView& view_;
   SearchState state_;
   bool searching_ = false;
-  int examined_ = 0;
+  std::vector<std::string> run_;  // names gathered by the walk and not yet handed out
+  bool counting_ = false;
   int shownCount_ = 0;
   Clock::time_point lastEvents_, lastCount_;
   Clock::duration eventGap_{}, countGap_{};

@@ -1,5 +1,5 @@
 // The system parts the content search needs: directory listings, reading a file in
-// pieces, worker threads, the window's pending events, the tick count and the beep.
+// pieces, worker threads, the tick count and the beep.
 // Paths use "\" as separator everywhere; the POSIX implementation maps it to "/".
 #pragma once
 
@@ -51,9 +51,6 @@ class SearchSystem {
   // one, else a new one. The caller keeps the number of jobs at once within its limit.
   // False when no worker could be started (the job has not run).
   virtual bool StartWorker(std::function<void()> job) = 0;
-  // The walk's regular turn while it runs, beside showing its rows and count. False
-  // ends the search.
-  virtual bool ProcessPendingEvents() = 0;
   virtual uint32_t TickCount() = 0;  // milliseconds, wrapping
   virtual void Beep() = 0;
 };

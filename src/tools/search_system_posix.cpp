@@ -102,8 +102,6 @@ class PosixSearchSystem : public SearchSystem {
 
   bool StartWorker(std::function<void()> job) override { return pool_.Run(std::move(job)); }
 
-  bool ProcessPendingEvents() override { return true; }  // no window here
-
   uint32_t TickCount() override {
     timespec now;
     clock_gettime(CLOCK_MONOTONIC, &now);

@@ -13,8 +13,6 @@ class Win32SearchSystem : public SearchSystem {
   std::unique_ptr<DirectoryListing> List(const std::string& folder) override;
   std::unique_ptr<PieceReader> OpenForReading(const std::string& path) override;
   bool StartWorker(std::function<void()> job) override;
-  // The window has a thread of its own and stops the search itself.
-  bool ProcessPendingEvents() override { return true; }
   uint32_t TickCount() override { return GetTickCount(); }
   void Beep() override { MessageBeep(MB_OK); }
 

@@ -141,10 +141,6 @@ class ScriptedSystem : public SearchSystem {
     threads_.emplace_back(std::move(job));
     return true;
   }
-  bool ProcessPendingEvents() override {
-    if (onPump) onPump(++pumps);
-    return true;
-  }
   uint32_t TickCount() override { return ticks += 7; }
   void Beep() override { ++beeps; }
 
@@ -166,8 +162,6 @@ class ScriptedSystem : public SearchSystem {
   std::set<std::string> dirs;
   std::set<std::string> links;  // folders listed as links
   std::set<std::string> held;
-  std::function<void(int)> onPump;
-  int pumps = 0;
   uint32_t ticks = 1000;
   int beeps = 0;
   Names opened;
@@ -193,6 +187,24 @@ class ScriptedSystem : public SearchSystem {
   std::condition_variable released_;
   int open_ = 0, mostOpen_ = 0;
   std::vector<std::thread> threads_;
+};
+
+// Runs `step` every millisecond on a thread of its own, as a user acts while a search
+// runs, until it returns true or the watcher goes.
+class Watcher {
+ public:
+  explicit Watcher(std::function<bool()> step)
+      : thread_([this, step = std::move(step)] {
+          while (!quit_ && !step()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }) {}
+  ~Watcher() {
+    quit_ = true;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> quit_{false};
+  std::thread thread_;
 };
 
 SearchRequest Request(const std::string& dir, bool tree, int threads, std::string pattern = "x") {
@@ -253,23 +265,27 @@ TEST(SearchEngine, ExaminesAtMostNFilesAtOnceAndRefillsEachSlotAsItsFileEnds) {
     for (const char* f : {"a0", "f1", "f2", "f3", "f4", "f5"}) system.AddFile(std::string("C:\\d\\") + f, {"x"});
     system.held = {"C:\\d\\f1", "C:\\d\\f2", "C:\\d\\f3", "C:\\d\\f4"};
     SearchEngine engine(system, view);
-    // Events are processed while the walk waits for a slot: with f1-f3 held (tree: a0 is
-    // done), letting f2 go must start f4 at once, while f1 and f3 are still held.
+    // With f1-f3 held (tree: a0 is done), letting f2 go must start f4 at once, while f1
+    // and f3 are still held.
     Names seenBeforeRelease, seenAfterRelease;
     bool released = false;
-    system.onPump = [&](int) {
-      const Names opened = system.Opened();
-      if (!released && opened.size() == 4) {
-        seenBeforeRelease = opened;
-        std::sort(seenBeforeRelease.begin(), seenBeforeRelease.end());  // workers open in any order
-        released = true;
-        system.Release("C:\\d\\f2");
-      } else if (released && seenAfterRelease.empty() && opened.size() == 5) {
-        seenAfterRelease = opened;
-        for (const char* f : {"C:\\d\\f1", "C:\\d\\f3", "C:\\d\\f4"}) system.Release(f);
-      }
-    };
-    engine.StartSearch(Request("C:\\d", tree, 3));
+    {
+      Watcher user([&] {
+        const Names opened = system.Opened();
+        if (!released && opened.size() == 4) {
+          seenBeforeRelease = opened;
+          std::sort(seenBeforeRelease.begin(), seenBeforeRelease.end());  // workers open in any order
+          released = true;
+          system.Release("C:\\d\\f2");
+        } else if (released && opened.size() == 5) {
+          seenAfterRelease = opened;
+          for (const char* f : {"C:\\d\\f1", "C:\\d\\f3", "C:\\d\\f4"}) system.Release(f);
+          return true;
+        }
+        return false;
+      });
+      engine.StartSearch(Request("C:\\d", tree, 3));
+    }
     EXPECT_EQ(seenBeforeRelease, (Names{"C:\\d\\a0", "C:\\d\\f1", "C:\\d\\f2", "C:\\d\\f3"}));
     EXPECT_EQ(seenAfterRelease.size(), 5u);
     if (!seenAfterRelease.empty()) {
@@ -306,7 +322,7 @@ TEST(SearchEngine, FlatWalkTakesArchivedEntriesAndExaminesTheFirstOnTheCallingTh
   EXPECT_EQ(view.status[0], Summary(7, 5));
 }
 
-TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
+TEST(SearchEngine, StopEndsTheWalkAndFinishesOnlyTheFilesInHand) {
   for (bool tree : {true, false}) {
     SCOPED_TRACE(tree ? "tree" : "flat");
     RecordingView view;
@@ -314,37 +330,28 @@ TEST(SearchEngine, StopEndsTheWalkButStillExaminesTheFilesHandedOut) {
     for (int i = 0; i < 10; ++i) system.AddFile("C:\\d\\f" + std::to_string(i), {"x"});
     system.held = {"C:\\d\\f1", "C:\\d\\f2", "C:\\d\\f3"};
     SearchEngine engine(system, view);
-    // 停止 is pressed while the walk waits for room, with f1-f3 held by the three
-    // workers (tree: f0 is done; flat: f0 was examined first) and f4-f6 queued. The
-    // walk ends after the file it was handing out (f7); every file handed out is still
-    // examined.
-    system.onPump = [&](int) {
-      if (system.Opened().size() == 4 && system.held.size() == 3) {
+    // 停止 is pressed with f1-f3 held by the three workers (tree: f0 is done; flat: f0
+    // was examined first) and the rest handed out: the files in hand are still
+    // examined, the others never opened, and the count says so.
+    {
+      Watcher user([&] {
+        if (system.Opened().size() < 4) return false;
         engine.RequestStop();
         for (const char* f : {"C:\\d\\f1", "C:\\d\\f2", "C:\\d\\f3"}) system.Release(f);
-      }
-    };
-    engine.StartSearch(Request("C:\\d", tree, 3));
+        return true;
+      });
+      engine.StartSearch(Request("C:\\d", tree, 3));
+    }
     Names opened = system.Opened();
     std::sort(opened.begin(), opened.end());
-    // f7 is handed out only when the walk had already taken it when the stop came. On a
-    // busy machine the events may be handled right after f6 was handed out, so either
-    // walk may stop after f6; the flat walk may not even have queued f5 and f6 yet and
-    // stop after f4. Never is a file handed out left unexamined.
-    const size_t fewest = tree ? 7 : 5;
-    Names expected;
-    for (size_t i = 0; i < std::max(opened.size(), fewest); ++i) expected.push_back("C:\\d\\f" + std::to_string(i));
-    EXPECT_TRUE(opened.size() >= fewest && opened.size() <= 8) << opened.size();
-    EXPECT_EQ(opened, expected);
-    const int examined = static_cast<int>(opened.size());
+    EXPECT_EQ(opened, (Names{"C:\\d\\f0", "C:\\d\\f1", "C:\\d\\f2", "C:\\d\\f3"}));
     if (tree) {
-      EXPECT_EQ(view.status[1], std::to_string(examined));
+      EXPECT_EQ(view.status[1], "4");
     }
-    EXPECT_EQ(view.status[0], Summary(7, examined));
+    EXPECT_EQ(view.status[0], Summary(7, 4));
 
     // The stop was consumed: the next search runs to the end. A stop pressed between
     // two searches does not end the next one either.
-    system.onPump = nullptr;
     engine.RequestStop();
     engine.StartSearch(Request("C:\\d", tree, 3));
     EXPECT_EQ(view.RowSet().size(), 10u);
@@ -391,15 +398,17 @@ TEST(SearchEngine, StopEndsTheReadingOfALargeFileWithinOnePiece) {
     system.AddFile("C:\\d\\a", {"x"});
     system.AddFile("C:\\d\\big.bin", {});
     SearchEngine engine(system, view);
-    system.onPump = [&](int) {
-      if (system.shared.reads >= 3 && !system.shared.pressed) {
-        engine.RequestStop();
-        system.shared.pressed = true;
-      }
-    };
     SearchRequest request = Request("C:\\d", tree, 2, "needle");
     request.chunkSize = 1024;
-    engine.StartSearch(request);
+    {
+      Watcher user([&] {
+        if (system.shared.reads < 3) return false;
+        engine.RequestStop();
+        system.shared.pressed = true;
+        return true;
+      });
+      engine.StartSearch(request);
+    }
     EXPECT_TRUE(system.shared.pressed);
     EXPECT_LE(system.shared.reads.load(), 4);  // at most one piece after the stop
     EXPECT_TRUE(view.status[0].rfind(kSummaryPrefix, 0) == 0) << view.status[0];
@@ -513,7 +522,6 @@ class MeasuringSystem : public SearchSystem {
     return reader;
   }
   bool StartWorker(std::function<void()> job) override { return real_->StartWorker(std::move(job)); }
-  bool ProcessPendingEvents() override { return real_->ProcessPendingEvents(); }
   uint32_t TickCount() override { return real_->TickCount(); }
   void Beep() override {}
 
