@@ -46,9 +46,7 @@ void SearchEngine::StartSearch(const SearchRequest& request) {
   if (searching_) return;
   state_.searchDir = request.directory + "\\";
   PrepareSearch(request);
-  lastEvents_ = lastCount_ = Clock::now();
-  eventGap_ = std::chrono::milliseconds(kEventInterval);
-  countGap_ = std::chrono::milliseconds(kCountInterval);
+  lastRows_ = lastCount_ = Clock::now();
   if (request.includeSubdirs) {
     TreeSearch();
   } else {
@@ -183,8 +181,8 @@ void SearchEngine::HandOutRun() {
   std::unique_lock<std::mutex> lock(state_.finishedLock);
   while (state_.queue.size() >= kQueueLimit && !state_.stopRequested) {
     state_.walkWaiting = true;
-    // Wakes when half the queue is taken; every 10 ms the window gets the rows found.
-    if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
+    // Wakes when half the queue is taken, and meanwhile to show the rows found.
+    if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kRowsInterval),
                                     [&] { return state_.queue.size() <= kQueueLimit / 2; })) {
       lock.unlock();
       ShowProgress();
@@ -289,7 +287,7 @@ void SearchEngine::WaitForAll() {
   state_.handedOut.notify_all();
   while (state_.workersEnded < state_.workersStarted) {
     state_.walkWaiting = true;
-    if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kEventInterval),
+    if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kRowsInterval),
                                     [&] { return state_.workersEnded >= state_.workersStarted; })) {
       lock.unlock();
       ShowProgress();
@@ -301,21 +299,14 @@ void SearchEngine::WaitForAll() {
 }
 
 void SearchEngine::ShowProgress() {
-  // The window's own work (painting new rows and the count; slow under Wine) is
-  // given at most about a fifth of this thread's time: the next turn comes after
-  // four times what the last one took, and never sooner than the interval.
-  Clock::time_point now = Clock::now();
-  if (now - lastEvents_ >= eventGap_) {
+  const Clock::time_point now = Clock::now();
+  if (now - lastRows_ >= std::chrono::milliseconds(kRowsInterval)) {
     ShowFoundRows();
-    const Clock::time_point done = Clock::now();
-    eventGap_ = std::max<Clock::duration>(std::chrono::milliseconds(kEventInterval), 4 * (done - now));
-    lastEvents_ = now = done;
+    lastRows_ = now;
   }
-  if (now - lastCount_ >= countGap_) {
+  if (now - lastCount_ >= std::chrono::milliseconds(kCountInterval)) {
     ShowCount();
-    const Clock::time_point done = Clock::now();
-    countGap_ = std::max<Clock::duration>(std::chrono::milliseconds(kCountInterval), 4 * (done - now));
-    lastCount_ = done;
+    lastCount_ = now;
   }
 }
 

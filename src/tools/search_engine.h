@@ -66,10 +66,11 @@ struct SearchRequest {
   bool includeSubdirs = true;
 };
 
-// How often, at most, the walk hands the window its found rows and its count, in
-// milliseconds; less often when the window's own work takes long.
-inline constexpr int kEventInterval = 10;
-inline constexpr int kCountInterval = 50;
+// How often, at most, the walk hands the view its found rows and its count, in
+// milliseconds. Each one costs the window a repaint, which under Wine takes processor
+// time from the search itself; these are still more often than the eye follows.
+inline constexpr int kRowsInterval = 50;
+inline constexpr int kCountInterval = 100;
 
 // The walk hands files out in runs of kRunLength names, and at the end of each
 // folder's listing. It waits only when kQueueLimit names are waiting, and then
@@ -160,7 +161,7 @@ class SearchEngine {
   // Ends the walk and waits until every worker has ended.
   void WaitForAll();
   void SearchSummary(uint32_t t0);
-  // The found rows and the count, at most every kEventInterval / kCountInterval ms.
+  // The found rows and the count, at most every kRowsInterval / kCountInterval ms.
   void ShowProgress();
   void ShowCount();
   void ShowFoundRows();
@@ -172,8 +173,7 @@ class SearchEngine {
   std::vector<std::string> run_;  // names gathered by the walk and not yet handed out
   bool counting_ = false;
   int shownCount_ = 0;
-  Clock::time_point lastEvents_, lastCount_;
-  Clock::duration eventGap_{}, countGap_{};
+  Clock::time_point lastRows_, lastCount_;
 };
 
 // The row shown for a found file: its name without the search directory in front
