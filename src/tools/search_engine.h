@@ -110,10 +110,10 @@ struct SearchState {
   // pieces, so a large file does not hold up 停止 or the window's closing.
   std::atomic<bool> stopReading{false};
 
-  std::mutex finishedLock;              // guards what follows
-  std::condition_variable roomSignal;   // for the walk: the queue has room, or a worker ended
-  std::condition_variable handedOut;    // for the workers: files, or the end of the walk
-  std::deque<std::string> queue;        // files handed out and not yet taken by a worker
+  std::mutex finishedLock;             // guards what follows
+  std::condition_variable roomSignal;  // for the walk: the queue has room, or a worker ended
+  std::condition_variable handedOut;   // for the workers: files, or the end of the walk
+  std::deque<std::string> queue;       // files handed out and not yet taken by a worker
   bool walkDone = false;
   bool walkWaiting = false;  // the walk waits for room or for the workers to end
   int workersStarted = 0, workersEnded = 0, idleWorkers = 0;

@@ -213,6 +213,14 @@ struct Candidates {
 enum class ScanEnd { Found, TooCostly, Rest };
 
 #if VELKOR_SEARCH_SSE2
+// The places of [place, place + 16) that start with the needle's two chosen bytes.
+VELKOR_TARGET("sse2")
+inline __m128i BothSse2(const char* place, const Needle& n, __m128i first, __m128i second) {
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + n.rare1));
+  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(place + n.rare2));
+  return _mm_and_si128(_mm_cmpeq_epi8(a, first), _mm_cmpeq_epi8(b, second));
+}
+
 // Starting places [at, at + 16) at once, for every pattern, while a whole block fits;
 // `at` is left at the first place not scanned.
 VELKOR_TARGET("sse2")
@@ -224,15 +232,21 @@ ScanEnd ScanSse2(const std::vector<Needle>& needles, size_t longest, Candidates&
     second[i] = _mm_set1_epi8(needles[i].bytes[needles[i].rare2]);
   }
   for (const size_t last = size - longest - 15; at <= last;) {
-    for (size_t i = 0; i < needles.size(); ++i) {
-      const Needle& n = needles[i];
-      const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.data + at + n.rare1));
-      const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.data + at + n.rare2));
-      for (auto mask = static_cast<unsigned>(
-               _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi8(a, first[i]), _mm_cmpeq_epi8(b, second[i]))));
-           mask; mask &= mask - 1)
-        if (c.Match(n, at + static_cast<size_t>(CountTrailingZeros(mask)))) return ScanEnd::Found;
+    // Two blocks a turn while no place holds both bytes of any pattern: one test for
+    // 32 places.
+    while (at + 16 <= last) {
+      __m128i any = _mm_setzero_si128();
+      for (size_t i = 0; i < needles.size(); ++i)
+        any = _mm_or_si128(any, _mm_or_si128(BothSse2(c.data + at, needles[i], first[i], second[i]),
+                                             BothSse2(c.data + at + 16, needles[i], first[i], second[i])));
+      if (_mm_movemask_epi8(any) != 0) break;
+      at += 32;
     }
+    if (at > last) break;
+    for (size_t i = 0; i < needles.size(); ++i)
+      for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(BothSse2(c.data + at, needles[i], first[i], second[i])));
+           mask; mask &= mask - 1)
+        if (c.Match(needles[i], at + static_cast<size_t>(CountTrailingZeros(mask)))) return ScanEnd::Found;
     at += 16;
     if (c.TooCostly(at)) return ScanEnd::TooCostly;
   }
@@ -241,6 +255,14 @@ ScanEnd ScanSse2(const std::vector<Needle>& needles, size_t longest, Candidates&
 #endif
 
 #if VELKOR_SEARCH_AVX2
+// The places of [place, place + 32) that start with the needle's two chosen bytes.
+VELKOR_TARGET("avx2")
+inline __m256i BothAvx2(const char* place, const Needle& n, __m256i first, __m256i second) {
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(place + n.rare1));
+  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(place + n.rare2));
+  return _mm256_and_si256(_mm256_cmpeq_epi8(a, first), _mm256_cmpeq_epi8(b, second));
+}
+
 // As ScanSse2, 32 places at once.
 VELKOR_TARGET("avx2")
 ScanEnd ScanAvx2(const std::vector<Needle>& needles, size_t longest, Candidates& c, size_t size, size_t& at) {
@@ -251,15 +273,22 @@ ScanEnd ScanAvx2(const std::vector<Needle>& needles, size_t longest, Candidates&
     second[i] = _mm256_set1_epi8(needles[i].bytes[needles[i].rare2]);
   }
   for (const size_t last = size - longest - 31; at <= last;) {
-    for (size_t i = 0; i < needles.size(); ++i) {
-      const Needle& n = needles[i];
-      const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.data + at + n.rare1));
-      const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(c.data + at + n.rare2));
-      for (auto mask = static_cast<unsigned>(
-               _mm256_movemask_epi8(_mm256_and_si256(_mm256_cmpeq_epi8(a, first[i]), _mm256_cmpeq_epi8(b, second[i]))));
-           mask; mask &= mask - 1)
-        if (c.Match(n, at + static_cast<size_t>(CountTrailingZeros(mask)))) return ScanEnd::Found;
+    // Two blocks a turn while no place holds both bytes of any pattern: one test for
+    // 64 places.
+    while (at + 32 <= last) {
+      __m256i any = _mm256_setzero_si256();
+      for (size_t i = 0; i < needles.size(); ++i)
+        any = _mm256_or_si256(any, _mm256_or_si256(BothAvx2(c.data + at, needles[i], first[i], second[i]),
+                                                   BothAvx2(c.data + at + 32, needles[i], first[i], second[i])));
+      if (!_mm256_testz_si256(any, any)) break;
+      at += 64;
     }
+    if (at > last) break;
+    for (size_t i = 0; i < needles.size(); ++i)
+      for (auto mask =
+               static_cast<unsigned>(_mm256_movemask_epi8(BothAvx2(c.data + at, needles[i], first[i], second[i])));
+           mask; mask &= mask - 1)
+        if (c.Match(needles[i], at + static_cast<size_t>(CountTrailingZeros(mask)))) return ScanEnd::Found;
     at += 32;
     if (c.TooCostly(at)) return ScanEnd::TooCostly;
   }

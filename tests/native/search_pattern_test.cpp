@@ -185,7 +185,8 @@ TEST(SearchPattern, FinderCases) {
 }
 
 TEST(SearchPattern, EveryPathFindsAPatternAtEveryPlaceUpToTheBufferEnd) {
-  // Buffer sizes around the 16- and 32-place blocks; the pattern placed at each start,
+  // Buffer sizes around the 16- and 32-place blocks and the two-block turns of 32 and
+  // 64 places; the pattern placed at each start,
   // its rare bytes near or far apart, alone or beside other patterns.
   struct Case {
     std::string pattern;
@@ -201,7 +202,8 @@ TEST(SearchPattern, EveryPathFindsAPatternAtEveryPlaceUpToTheBufferEnd) {
       std::vector<std::string> patterns = c.others;
       patterns.push_back(c.pattern);
       const PatternFinder finder(patterns, path);
-      for (size_t size : {c.pattern.size(), c.pattern.size() + 15, size_t{47}, size_t{64}, size_t{97}}) {
+      for (size_t size :
+           {c.pattern.size(), c.pattern.size() + 15, size_t{47}, size_t{64}, size_t{97}, size_t{160}, size_t{230}}) {
         if (size < c.pattern.size()) continue;
         // Filler the patterns never match but that shares their common bytes.
         std::string data(size, 'e');
