@@ -57,8 +57,9 @@ OpResult StoreHash(PlatformOps& ops, const std::string& configRoot, const std::s
   const std::string file = FileOf(configRoot);
   // A damaged file is still the user's: kept aside, never simply overwritten.
   if (const std::optional<StoredHash> old = ReadHash(ops, configRoot); old && old->iterations == 0) {
+    // One that cannot even be read is left as it is, rather than lost.
     std::string bytes;
-    ops.ReadWholeFile(file, bytes);
+    if (const OpResult read = ops.ReadWholeFile(file, bytes); !read) return read;
     if (const OpResult kept = ops.ReplaceFileContents(file + ".damaged", bytes); !kept) return kept;
   }
   return ops.ReplaceFileContents(

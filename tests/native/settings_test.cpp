@@ -112,6 +112,18 @@ TEST_F(PasswordTest, FailuresSayWhyAndStoreNothing) {
   ASSERT_EQ(ops.messages.size(), 2u);
   for (const std::string& m : ops.messages) EXPECT_EQ(m.rfind("密码没有保存：", 0), 0u) << m;
   EXPECT_EQ(StoredPassword(ops, kConfig), PasswordState::None);
+
+  // A file that is there but cannot be read can be neither kept aside nor replaced.
+  ops.unwritableFiles.clear();
+  ops.messages.clear();
+  ops.files[kFile] = "held by another program";
+  ops.unreadableFiles.insert(kFile);
+  ops.inputAnswers = {{true, "pw"}};
+  EXPECT_FALSE(PasswordToggled(ops, kConfig, true));
+  ASSERT_EQ(ops.messages.size(), 1u);
+  EXPECT_EQ(ops.messages[0].rfind("密码没有保存：", 0), 0u) << ops.messages[0];
+  EXPECT_EQ(ops.files[kFile], "held by another program");
+  EXPECT_FALSE(ops.files.count(kFile + ".damaged"));
 }
 
 }  // namespace
