@@ -138,6 +138,7 @@ class ScriptedSystem : public SearchSystem {
   }
 
   bool StartWorker(std::function<void()> job) override {
+    if (noThreads) return false;
     threads_.emplace_back(std::move(job));
     return true;
   }
@@ -162,6 +163,7 @@ class ScriptedSystem : public SearchSystem {
   std::set<std::string> dirs;
   std::set<std::string> links;  // folders listed as links
   std::set<std::string> held;
+  bool noThreads = false;  // no worker can be started
   uint32_t ticks = 1000;
   int beeps = 0;
   Names opened;
@@ -320,6 +322,25 @@ TEST(SearchEngine, FlatWalkTakesArchivedEntriesAndExaminesTheFirstOnTheCallingTh
   engine.StartSearch(Request("C:\\d", true, 5));
   EXPECT_EQ(view.RowSet(), (std::set<std::string>{"a.txt", "b.txt", "plain.txt", "z.txt", "sub\\deep.txt"}));
   EXPECT_EQ(view.status[0], Summary(7, 5));
+}
+
+TEST(SearchEngine, WithoutWorkersTheWalkExaminesEveryFileItself) {
+  for (bool tree : {true, false}) {
+    SCOPED_TRACE(tree ? "tree" : "flat");
+    RecordingView view;
+    ScriptedSystem system(view);
+    system.noThreads = true;
+    for (int i = 0; i < 150; ++i) system.AddFile("C:\\d\\f" + std::to_string(1000 + i), {i % 3 ? "" : "x"});
+    SearchEngine engine(system, view);
+    engine.StartSearch(Request("C:\\d", tree, 5));
+    EXPECT_EQ(system.Opened().size(), 150u);
+    for (std::thread::id on : system.openedOn) EXPECT_EQ(on, std::this_thread::get_id());
+    EXPECT_EQ(view.RowSet().size(), 50u);
+    EXPECT_EQ(view.status[0], Summary(7, 50));
+    if (tree) {
+      EXPECT_EQ(view.status[1], "150");
+    }
+  }
 }
 
 TEST(SearchEngine, StopEndsTheWalkAndFinishesOnlyTheFilesInHand) {
