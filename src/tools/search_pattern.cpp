@@ -186,6 +186,39 @@ PatternFinder::PatternFinder(std::vector<std::string> patterns, ScanPath path) :
     longest_ = std::max(longest_, m);
     patterns_.push_back(std::move(needle));
   }
+  // A pattern made of a repeated unit ("abab...abba") recurs along itself, and so do
+  // its chosen bytes: over data made of that unit nearly every place is a candidate.
+  // Where its repetition breaks, two neighbouring bytes occur once in it; they are its
+  // second choice.
+  bool anyOther = false;
+  for (const Needle& n : patterns_) {
+    Needle second{n.bytes, n.rare1, n.rare2, {}};
+    if (Recurrences(n.bytes, n.rare1, n.rare2) > 1) {
+      const size_t at = RepetitionBreak(n);
+      if (at > 0 && Recurrences(n.bytes, at - 1, at) == 1) {
+        second.rare1 = at - 1;
+        second.rare2 = at;
+        anyOther = true;
+      }
+    }
+    secondChoice_.push_back(std::move(second));
+  }
+  if (!anyOther) secondChoice_.clear();
+}
+
+size_t PatternFinder::Recurrences(const std::string& b, size_t i, size_t j) {
+  const size_t low = std::min(i, j), distance = std::max(i, j) - low;
+  size_t count = 0;
+  for (size_t at = 0; at + distance < b.size(); ++at) count += b[at] == b[low] && b[at + distance] == b[low + distance];
+  return count;
+}
+
+size_t PatternFinder::RepetitionBreak(const Needle& n) {
+  for (size_t i = 1; i < n.bytes.size(); ++i) {
+    const size_t border = n.fallback[i - 1];
+    if (border > 0 && n.bytes[i] != n.bytes[border]) return i;
+  }
+  return 0;
 }
 
 namespace {
@@ -323,41 +356,50 @@ bool PatternFinder::LinearFind(const Needle& needle, const char* data, size_t si
   return false;
 }
 
-bool PatternFinder::FoundIn(const char* data, size_t size) const {
-  if (patterns_.empty()) return false;
-  Candidates c{data, 0};
-  auto linearFrom = [&](size_t at) {
-    for (const Needle& n : patterns_)
-      if (LinearFind(n, data, size, at)) return true;
-    return false;
-  };
+namespace {
 
-  size_t at = 0;  // the next starting place to look at
+// Every place from `at` on, for every pattern by its chosen bytes.
+ScanEnd Scan(ScanPath path, size_t longest, const std::vector<Needle>& needles, Candidates& c, size_t size,
+             size_t& at) {
   ScanEnd end = ScanEnd::Rest;
-  if (patterns_.size() <= kVectorPatterns) {
+  if (needles.size() <= kVectorPatterns) {
 #if VELKOR_SEARCH_AVX2
-    if (path_ == ScanPath::Avx2) end = ScanAvx2(patterns_, longest_, c, size, at);
+    if (path == ScanPath::Avx2) end = ScanAvx2(needles, longest, c, size, at);
 #endif
 #if VELKOR_SEARCH_SSE2
     // Also the end of a piece the wider blocks left over.
-    if (path_ != ScanPath::Plain && end == ScanEnd::Rest) end = ScanSse2(patterns_, longest_, c, size, at);
+    if (path != ScanPath::Plain && end == ScanEnd::Rest) end = ScanSse2(needles, longest, c, size, at);
 #endif
   }
-  if (end == ScanEnd::Found) return true;
-  if (end == ScanEnd::TooCostly) return linearFrom(at);
+  if (end != ScanEnd::Rest) return end;
   // The rest one place at a time (and everything on the plain path).
-  for (const Needle& n : patterns_) {
+  for (const Needle& n : needles) {
     const size_t m = n.bytes.size();
     if (size < m) continue;
     const char rare = n.bytes[n.rare1];
-    for (const char* p = data + at + n.rare1; p < data + size - m + n.rare1 + 1; ++p) {
-      p = static_cast<const char*>(std::memchr(p, rare, static_cast<size_t>(data + size - m + n.rare1 + 1 - p)));
+    for (const char* p = c.data + at + n.rare1; p < c.data + size - m + n.rare1 + 1; ++p) {
+      p = static_cast<const char*>(std::memchr(p, rare, static_cast<size_t>(c.data + size - m + n.rare1 + 1 - p)));
       if (!p) break;
-      const size_t start = static_cast<size_t>(p - data) - n.rare1;
-      if (data[start + n.rare2] == n.bytes[n.rare2] && c.Match(n, start)) return true;
-      if (c.TooCostly(start + 1)) return linearFrom(at);
+      const size_t start = static_cast<size_t>(p - c.data) - n.rare1;
+      if (c.data[start + n.rare2] == n.bytes[n.rare2] && c.Match(n, start)) return ScanEnd::Found;
+      if (c.TooCostly(start + 1)) return ScanEnd::TooCostly;
     }
   }
+  return ScanEnd::Rest;
+}
+
+}  // namespace
+
+bool PatternFinder::FoundIn(const char* data, size_t size) const {
+  size_t at = 0;  // the next starting place to look at
+  for (const std::vector<Needle>* needles : {&patterns_, &secondChoice_}) {
+    if (needles->empty()) break;
+    Candidates c{data, at};
+    const ScanEnd end = Scan(path_, longest_, *needles, c, size, at);
+    if (end != ScanEnd::TooCostly) return end == ScanEnd::Found;
+  }
+  for (const Needle& n : patterns_)
+    if (LinearFind(n, data, size, at)) return true;
   return false;
 }
 

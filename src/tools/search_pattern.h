@@ -64,8 +64,10 @@ ScanPath BestScanPath();
 // Finds any of a few patterns in one pass over a piece. Each pattern is looked for by
 // its two least common bytes at their own distance (16 or 32 places at a time with
 // vector instructions), and every candidate is compared in full. When the comparisons
-// cost far more than the scan (a pattern of common bytes over data made of them), the
-// rest of the piece is searched by a linear method instead, so no input takes time
+// cost far more than the scan (a pattern of common bytes over data made of them), a
+// pattern made of a repeated unit is looked for again by two neighbouring bytes that
+// occur once in it, where its repetition breaks; when that costs too much as well, the
+// rest of the piece is searched by a linear method, so no input takes time
 // proportional to size x length.
 class PatternFinder {
  public:
@@ -89,8 +91,16 @@ class PatternFinder {
 
  private:
   static bool LinearFind(const Needle& needle, const char* data, size_t size, size_t from);
+  // How often the bytes at offsets i and j occur along `b` at that same distance.
+  static size_t Recurrences(const std::string& b, size_t i, size_t j);
+  // The first offset where the pattern stops repeating its beginning; 0 when it never
+  // repeats it.
+  static size_t RepetitionBreak(const Needle& n);
 
   std::vector<Needle> patterns_;
+  // The same patterns, those made of a repeated unit with their second choice of
+  // bytes; empty when no pattern has one.
+  std::vector<Needle> secondChoice_;
   size_t longest_ = 0;
   ScanPath path_ = ScanPath::Plain;
 };

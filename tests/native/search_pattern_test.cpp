@@ -1,6 +1,7 @@
 #include "tools/search_pattern.h"
 
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -264,6 +265,39 @@ TEST(SearchPattern, FinderStaysRightWhereCandidatesAreEverywhere) {
     EXPECT_FALSE(PatternFinder(nearly, path).FoundIn(zeros.data(), zeros.size()));
     zeros.replace(zeros.size() - nearly.size(), nearly.size(), nearly);
     EXPECT_TRUE(PatternFinder(nearly, path).FoundIn(zeros.data(), zeros.size()));
+  }
+}
+
+TEST(SearchPattern, FinderAgreesWithPlainSearchOnRepeatedUnits) {
+  // A long pattern made of a repeated unit with one break, over data made of the unit:
+  // candidates everywhere, so the finder turns to its second choice of bytes, and
+  // from there possibly to the linear method. The pattern, or a near miss of it, lies
+  // anywhere, also before the place where the first choice gave up.
+  std::mt19937 random(11);
+  for (int round = 0; round < 60; ++round) {
+    std::string unit;
+    for (size_t i = 0, n = 1 + random() % 3; i < n; ++i) unit += "ab"[random() % 2];
+    auto repeated = [&](size_t times) {
+      std::string s;
+      for (size_t i = 0; i < times; ++i) s += unit;
+      return s;
+    };
+    std::string broken = unit;  // the unit with its last byte the other one
+    broken.back() ^= 'a' ^ 'b';
+    const std::string pattern = repeated(200 + random() % 400) + broken + repeated(random() % 3);
+    std::string data = repeated(20000 + random() % 20000);
+    std::string inserted = pattern;
+    if (round % 3 == 1) inserted[random() % inserted.size()] ^= 1;  // a near miss, or another match
+    if (round % 3 != 2) data.replace(random() % (data.size() - inserted.size()), inserted.size(), inserted);
+    const bool expected = std::search(data.begin(), data.end(),
+                                      std::boyer_moore_searcher(pattern.begin(), pattern.end())) != data.end();
+    for (ScanPath path : PathsHere()) {
+      ASSERT_EQ(PatternFinder(pattern, path).FoundIn(data.data(), data.size()), expected)
+          << PathName(path) << " " << round;
+      ASSERT_EQ(PatternFinder(std::vector<std::string>{"zz", pattern}, path).FoundIn(data.data(), data.size()),
+                expected)
+          << PathName(path) << " " << round;
+    }
   }
 }
 
