@@ -82,7 +82,7 @@ void SearchEngine::PrepareSearch(const SearchRequest& request) {
     std::lock_guard<std::mutex> lock(state_.finishedLock);
     state_.queue.clear();
     state_.walkDone = false;
-    state_.walkWaiting = false;
+    state_.walkWaits = SearchState::WalkWait::Nothing;
     state_.workersStarted = state_.workersEnded = state_.idleWorkers = 0;
     state_.taken = 0;
     state_.foundRows.clear();
@@ -180,7 +180,7 @@ void SearchEngine::HandOutRun() {
   }
   std::unique_lock<std::mutex> lock(state_.finishedLock);
   while (state_.queue.size() >= kQueueLimit && !state_.stopRequested) {
-    state_.walkWaiting = true;
+    state_.walkWaits = SearchState::WalkWait::Room;
     // Wakes when half the queue is taken, and meanwhile to show the rows found.
     if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kRowsInterval),
                                     [&] { return state_.queue.size() <= kQueueLimit / 2; })) {
@@ -189,7 +189,7 @@ void SearchEngine::HandOutRun() {
       lock.lock();
     }
   }
-  state_.walkWaiting = false;
+  state_.walkWaits = SearchState::WalkWait::Nothing;
   for (std::string& name : run_) state_.queue.push_back(std::move(name));
   // One idle worker is woken; it wakes the next if files are left when it takes one.
   if (state_.idleWorkers > 0) state_.handedOut.notify_one();
@@ -224,14 +224,15 @@ void SearchEngine::Work(int slot) {
     state_.queue.pop_front();
     ++state_.taken;
     if (!state_.queue.empty() && state_.idleWorkers > 0) state_.handedOut.notify_one();
-    if (state_.walkWaiting && state_.queue.size() <= kQueueLimit / 2) state_.roomSignal.notify_one();
+    if (state_.walkWaits == SearchState::WalkWait::Room && state_.queue.size() <= kQueueLimit / 2)
+      state_.roomSignal.notify_one();
     lock.unlock();
     SearchFileJob(slot);
     lock.lock();
   }
   ++state_.workersEnded;
   // The walk is woken under the lock: once it is released the engine may be gone.
-  if (state_.walkWaiting) state_.roomSignal.notify_one();
+  if (state_.walkWaits != SearchState::WalkWait::Nothing) state_.roomSignal.notify_one();
 }
 
 void SearchEngine::SearchFileJob(int slot) {
@@ -286,7 +287,7 @@ void SearchEngine::WaitForAll() {
   state_.walkDone = true;
   state_.handedOut.notify_all();
   while (state_.workersEnded < state_.workersStarted) {
-    state_.walkWaiting = true;
+    state_.walkWaits = SearchState::WalkWait::End;
     if (!state_.roomSignal.wait_for(lock, std::chrono::milliseconds(kRowsInterval),
                                     [&] { return state_.workersEnded >= state_.workersStarted; })) {
       lock.unlock();
@@ -294,7 +295,7 @@ void SearchEngine::WaitForAll() {
       lock.lock();
     }
   }
-  state_.walkWaiting = false;
+  state_.walkWaits = SearchState::WalkWait::Nothing;
   state_.queue.clear();  // what a stop left untaken
 }
 

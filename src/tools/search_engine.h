@@ -115,7 +115,8 @@ struct SearchState {
   std::condition_variable handedOut;   // for the workers: files, or the end of the walk
   std::deque<std::string> queue;       // files handed out and not yet taken by a worker
   bool walkDone = false;
-  bool walkWaiting = false;  // the walk waits for room or for the workers to end
+  // What the walk waits for, so that a worker wakes it only when that has come.
+  enum class WalkWait { Nothing, Room, End } walkWaits = WalkWait::Nothing;
   int workersStarted = 0, workersEnded = 0, idleWorkers = 0;
   // Files taken by a worker (or examined by the walk itself): the count shown. After a
   // stop, the files still queued are never taken and so never counted.
